@@ -1,0 +1,107 @@
+// The application object: owns the backend's loop, the forms, the title, the posted-work queue,
+// and the top-level error report that every native entry point falls back on.
+#pragma once
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "widgets/backend.h"
+#include "widgets/form.h"
+
+namespace widgets {
+
+// Line break inside message texts.
+inline constexpr const char* kLineBreak = "\r\n";
+
+class Application {
+ public:
+  explicit Application(Backend& backend);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The one application of the process (null when none exists).
+  static Application* Instance() { return instance_; }
+
+  void Initialize();
+
+  // Creates a form of class F, which publishes F::Published() and stores F::Description().
+  // The reference is set before the form's creation handler runs; the first form created
+  // becomes the main form.
+  template <class F>
+  void CreateForm(F*& reference) {
+    Dispatch([&] {
+      F* form = static_cast<F*>(AddForm(std::make_unique<F>()));
+      reference = form;
+      auto names = F::Published().For(*form);
+      form->Load(F::Description(), names);
+    });
+  }
+
+  // Shows the main form and runs the event loop until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The executable's file name without directory and extension.
+  std::string Title() const;
+  Form* MainForm() const { return main_form_; }
+  Backend& GetBackend() const { return backend_; }
+
+  // Runs f, catching any error at this edge and showing the error report: an error never
+  // crosses into a native caller. Returns on_error when f failed. After the user chose to end
+  // the program in the report, nothing further runs.
+  template <class R, class F>
+  R Dispatch(R on_error, F&& f) {
+    if (killed_) return on_error;
+    try {
+      return std::forward<F>(f)();
+    } catch (...) {
+      ShowException(std::current_exception());
+      return on_error;
+    }
+  }
+  template <class F>
+  void Dispatch(F&& f) {
+    Dispatch(0, [&] {
+      std::forward<F>(f)();
+      return 0;
+    });
+  }
+
+  // The top-level error report: the error's message, OK to go on, Cancel to end the process.
+  void ShowException(std::exception_ptr error);
+  // True once the user ended the program from the error report.
+  bool Killed() const { return killed_; }
+
+  // Queues work for `target` to run after the current native event; forgotten if the target
+  // is destroyed first.
+  void Post(Control* target, std::function<void()> work);
+  // Called by the backend's loop after WakeForPosted.
+  void RunPosted();
+  bool HasPosted() const { return !posted_.empty(); }
+  void ForgetControl(Control* control);
+
+ private:
+  Form* AddForm(std::unique_ptr<Form> form);
+
+  static Application* instance_;
+
+  Backend& backend_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  Form* main_form_ = nullptr;
+  std::deque<std::pair<Control*, std::function<void()>>> posted_;
+  bool running_posted_ = false;
+  bool terminated_ = false;
+  bool killed_ = false;
+};
+
+// Formats the error report's text from an error message.
+std::string ErrorReportText(const std::string& message);
+
+}  // namespace widgets

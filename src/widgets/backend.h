@@ -1,0 +1,98 @@
+// What a backend provides to the portable layer: one native peer per control, modal boxes, and
+// the event loop. A backend reports native facts back through the controls' Native* entry
+// points (a key went down or up, focus moved, the user toggled a box) and draws; every rule
+// about what those facts mean lives in the portable classes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "widgets/geometry.h"
+
+namespace widgets {
+
+class CheckBox;
+class Edit;
+class Form;
+class Panel;
+class StaticText;
+
+enum class Alignment { kLeft, kRight };
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void SetBounds(const Rect& bounds) = 0;
+  // Caption of a form, panel, static text or check box; the text of an edit.
+  virtual void SetText(const std::string& text) = 0;
+  // An empty hint shows no tooltip.
+  virtual void SetHint(const std::string& hint) = 0;
+  virtual void SetFocus() = 0;
+};
+
+class EditPeer : public ControlPeer {
+ public:
+  virtual std::string GetText() const = 0;
+  virtual void SelectAll() = 0;
+};
+
+class CheckBoxPeer : public ControlPeer {
+ public:
+  // Sets the native state without any notification; the portable layer raises the click.
+  virtual void SetChecked(bool checked) = 0;
+  // Size that fits the box and the caption, for automatic sizing.
+  virtual Size PreferredSize(const std::string& caption) const = 0;
+};
+
+class FormPeer : public ControlPeer {
+ public:
+  virtual void Show() = 0;
+};
+
+enum class MessageBoxIcon { kNone, kError };
+enum class MessageBoxButtons { kOk, kOkCancel };
+enum class MessageBoxResult { kOk, kCancel };
+
+struct MessageBoxRequest {
+  std::string caption;
+  std::string text;
+  MessageBoxIcon icon = MessageBoxIcon::kNone;
+  MessageBoxButtons buttons = MessageBoxButtons::kOk;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Loads the application icon and readies the native toolkit.
+  virtual void Initialize() = 0;
+  virtual std::string ExecutablePath() const = 0;
+
+  // Peers are created when a control gets a parent that already has one; the control's
+  // properties are final enough by then to be read at creation (an edit's alignment, say).
+  virtual std::unique_ptr<FormPeer> CreateFormPeer(Form& form) = 0;
+  virtual std::unique_ptr<ControlPeer> CreatePanelPeer(Panel& panel, ControlPeer& parent) = 0;
+  virtual std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text,
+                                                            ControlPeer& parent) = 0;
+  virtual std::unique_ptr<EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) = 0;
+  virtual std::unique_ptr<CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
+                                                           ControlPeer& parent) = 0;
+
+  // Modal: returns only once the user has dismissed the box. A box with only OK reports kOk
+  // however it was dismissed.
+  virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+
+  // Runs native events until Quit. The portable layer calls back into the controls from it.
+  virtual void RunLoop() = 0;
+  virtual void Quit() = 0;
+  // Asks the loop to call Application::RunPosted soon, after the native event being handled
+  // and before any further user input.
+  virtual void WakeForPosted() = 0;
+  // Ends the process at once, without unwinding or closing windows.
+  virtual void ExitProcessNow(int status) = 0;
+};
+
+// The backend this build is native to (Win32 on Windows); defined by that backend's library.
+std::unique_ptr<Backend> CreateNativeBackend();
+
+}  // namespace widgets

@@ -1,0 +1,55 @@
+#include "widgets/check_box.h"
+
+#include "widgets/application.h"
+
+namespace widgets {
+
+CheckBox::CheckBox() { SetTabStop(true); }
+
+std::unique_ptr<ControlPeer> CheckBox::CreatePeer(Backend& backend, ControlPeer* parent) {
+  auto peer = backend.CreateCheckBoxPeer(*this, *parent);
+  peer->SetChecked(checked_);
+  if (auto_size_) {
+    // The new peer is not ours yet: this only stores the size, which goes out with the rest.
+    const Size size = peer->PreferredSize(Caption());
+    SetBounds({Bounds().left, Bounds().top, size.width, size.height});
+  }
+  return peer;
+}
+
+void CheckBox::SetCaption(std::string caption) {
+  StoreText(std::move(caption));
+  AdjustSize();
+}
+
+void CheckBox::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  AdjustSize();
+}
+
+void CheckBox::AdjustSize() {
+  if (!auto_size_ || !peer()) return;
+  const Size size = peer()->PreferredSize(Caption());
+  SetBounds({Bounds().left, Bounds().top, size.width, size.height});
+}
+
+void CheckBox::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  if (peer()) peer()->SetChecked(checked_);
+  Click();
+}
+
+void CheckBox::Click() {
+  if (on_click) on_click(this);
+}
+
+void CheckBox::NativeToggled(bool checked) {
+  Application::Instance()->Dispatch([&] {
+    if (checked == checked_) return;
+    checked_ = checked;
+    Click();
+  });
+}
+
+}  // namespace widgets

@@ -1,0 +1,120 @@
+// The base of every control: ownership, parent, bounds, caption, hint, tag, tab order, focus,
+// and the native entry points that every control shares.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "widgets/backend.h"
+#include "widgets/geometry.h"
+#include "widgets/keys.h"
+
+namespace widgets {
+
+class Form;
+
+class Control {
+ public:
+  Control();
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  // Takes ownership: the owned control is destroyed with this one, after any control it owns
+  // that was adopted later (so children go before the panels they stand in).
+  template <class T>
+  T* Own(std::unique_ptr<T> control) {
+    T* raw = control.get();
+    owned_.push_back(std::move(control));
+    return raw;
+  }
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  Control* Parent() const { return parent_; }
+  // Moves the control into parent's client area and creates its native peer there.
+  void SetParent(Control* parent);
+  const std::vector<Control*>& Children() const { return children_; }
+  // The form this control stands in (itself for a form), or null while it has no parent.
+  Form* ParentForm();
+
+  const Rect& Bounds() const { return bounds_; }
+  void SetBounds(const Rect& bounds);
+  void SetLeft(int left);
+  void SetTop(int top);
+
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string hint);
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool show);
+
+  int Tag() const { return tag_; }
+  void SetTag(int tag) { tag_ = tag; }
+
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool tab_stop) { tab_stop_ = tab_stop; }
+  // Place among the parent's children when Tab walks them; a control given none takes the
+  // next free place when it gets its parent.
+  int TabOrder() const { return tab_order_; }
+  void SetTabOrder(int tab_order) { tab_order_ = tab_order; }
+
+  // A container's children are walked by Tab; the container itself is not a stop.
+  virtual bool IsContainer() const { return false; }
+
+  void SetFocus();
+  bool Focused();
+
+  ControlPeer* Peer() const { return peer_.get(); }
+
+  // Native entry points, called by a backend. Each runs under the application's dispatcher, so
+  // no error ever leaves them.
+  //
+  // A key went down while this control had the focus; true when the layer consumed it and the
+  // native control must not see it.
+  bool NativeKeyDown(KeyCode key, ShiftState shift);
+  void NativeKeyUp(KeyCode key, ShiftState shift);
+  // Focus left this control for `to`, which is null when the new focus is outside this
+  // control's window. Reported before `to` hears of it.
+  void NativeFocusOut(Control* to);
+  // This control received the focus.
+  void NativeFocusIn();
+
+ protected:
+  // parent is the parent's peer, null for a form.
+  virtual std::unique_ptr<ControlPeer> CreatePeer(Backend& backend, ControlPeer* parent) = 0;
+  // Text shown by the peer: the caption, or an edit's text.
+  const std::string& StoredText() const { return text_; }
+  void StoreText(std::string text);
+
+  virtual bool KeyDown(KeyCode key, ShiftState shift);
+  virtual void KeyUp(KeyCode key, ShiftState shift);
+  virtual void FocusOut(Control* to);
+
+  // Creates the peer (and the parents' peers before it) if it does not exist yet.
+  void EnsurePeer();
+  // Destroys the owned controls, newest first; a derived destructor calls it while its own
+  // part still stands.
+  void DestroyOwnedControls();
+
+ private:
+  void PushStateToPeer();
+  void DetachFromParent();
+
+  std::string name_;
+  std::string text_;
+  std::string hint_;
+  Rect bounds_;
+  Control* parent_ = nullptr;
+  std::vector<Control*> children_;
+  std::vector<std::unique_ptr<Control>> owned_;
+  std::unique_ptr<ControlPeer> peer_;
+  int tag_ = 0;
+  int tab_order_ = -1;
+  bool tab_stop_ = false;
+  bool show_hint_ = false;
+};
+
+}  // namespace widgets

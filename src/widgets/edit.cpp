@@ -1,0 +1,60 @@
+#include "widgets/edit.h"
+
+#include "widgets/application.h"
+#include "widgets/form.h"
+
+namespace widgets {
+
+Edit::Edit() { SetTabStop(true); }
+
+std::unique_ptr<ControlPeer> Edit::CreatePeer(Backend& backend, ControlPeer* parent) {
+  return backend.CreateEditPeer(*this, *parent);
+}
+
+std::string Edit::Text() const { return peer() ? peer()->GetText() : StoredText(); }
+
+void Edit::SetText(std::string text) { StoreText(std::move(text)); }
+
+void Edit::SelectAll() {
+  if (peer()) peer()->SelectAll();
+}
+
+void Edit::EditingDone() {
+  if (on_editing_done) on_editing_done(this);
+}
+
+bool Edit::KeyDown(KeyCode key, ShiftState shift) {
+  // Ctrl+A selects on the press; its character (1) follows and meets the typed-character
+  // event like any other.
+  if (key == 'A' && shift.ctrl && !shift.alt) SelectAll();
+  return Control::KeyDown(key, shift);
+}
+
+void Edit::KeyUp(KeyCode key, ShiftState) {
+  // With any modifiers held: Shift+Enter, Ctrl+Enter and Alt+Enter confirm as well.
+  if (key != keys::kEnter) return;
+  EditingDone();
+  SelectAll();
+}
+
+char32_t Edit::NativeChar(char32_t c) {
+  return Application::Instance()->Dispatch(char32_t{0}, [&] {
+    // Tab has already moved the focus when its character comes; it is never typed.
+    if (c == U'\t') return char32_t{0};
+    char32_t key = c;
+    if (on_key_press) on_key_press(this, key);
+    // A single-line field takes no line break; dropping it here also spares the beep.
+    if (key == U'\r' || key == U'\n') return char32_t{0};
+    return key;
+  });
+}
+
+void Edit::FocusOut(Control* to) {
+  Form* form = ParentForm();
+  if (!to || !form || to->ParentForm() != form || !form->Active()) return;
+  // Run after the native focus change has finished: a box shown from inside it is fragile,
+  // and the posted work still comes before the mouse-up of a click that moved the focus.
+  Application::Instance()->Post(this, [this] { EditingDone(); });
+}
+
+}  // namespace widgets

@@ -1,0 +1,47 @@
+// A single-line edit field.
+//
+// Its typed-character event runs for every character typing produces, before the field gets
+// it; editing done runs on the release of Enter, or when the focus moves to another control of
+// the same, active window (see Form).
+#pragma once
+
+#include "widgets/control.h"
+#include "widgets/events.h"
+
+namespace widgets {
+
+class Edit : public Control {
+ public:
+  Edit();
+
+  // The native field's text once it exists, since the user edits it there.
+  std::string Text() const;
+  void SetText(std::string text);
+
+  Alignment GetAlignment() const { return alignment_; }
+  // Read when the native field is created.
+  void SetAlignment(Alignment alignment) { alignment_ = alignment; }
+
+  void SelectAll();
+  void EditingDone();
+
+  KeyPressEvent on_key_press;
+  NotifyEvent on_editing_done;
+
+  // Native entry point: a character typed into the field. Returns the character the native
+  // field should receive, or 0 to drop it.
+  char32_t NativeChar(char32_t c);
+
+ protected:
+  std::unique_ptr<ControlPeer> CreatePeer(Backend& backend, ControlPeer* parent) override;
+  bool KeyDown(KeyCode key, ShiftState shift) override;
+  void KeyUp(KeyCode key, ShiftState shift) override;
+  void FocusOut(Control* to) override;
+
+ private:
+  EditPeer* peer() const { return static_cast<EditPeer*>(Peer()); }
+
+  Alignment alignment_ = Alignment::kLeft;
+};
+
+}  // namespace widgets

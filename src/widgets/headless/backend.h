@@ -1,0 +1,95 @@
+// The headless backend: the toolkit layer in memory, for tests.
+//
+// Implemented: forms, panels, static texts, edits (text, selection, caret keys, Backspace,
+// Delete, paste), check boxes (state, automatic size), hints, focus and activation, message
+// boxes answered from a script and recorded, the posted-work queue, process exit. Drawing is
+// not implemented: nothing is drawn. The loop returns as soon as it is idle, since nothing
+// happens here without the simulated user (see User).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "widgets/backend.h"
+
+namespace widgets {
+class Control;
+class Form;
+}  // namespace widgets
+
+namespace widgets::headless {
+
+// How the simulated user dismisses the next box.
+enum class Answer {
+  kClickOk,
+  kClickCancel,
+  kEnter,   // the box closes on the key press; the release reaches the focused control
+  kEscape,
+  kCloseButton,
+};
+
+struct ShownBox {
+  std::string caption;
+  std::string text;
+  MessageBoxIcon icon = MessageBoxIcon::kNone;
+  MessageBoxButtons buttons = MessageBoxButtons::kOk;
+  Answer answer = Answer::kClickOk;
+};
+
+class Backend : public widgets::Backend {
+ public:
+  explicit Backend(std::string executable_path = "C:\\Program Files\\Quillet\\quillet.exe");
+
+  void Initialize() override;
+  std::string ExecutablePath() const override { return executable_path_; }
+  std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<ControlPeer> CreatePanelPeer(Panel& panel, ControlPeer& parent) override;
+  std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text,
+                                                    ControlPeer& parent) override;
+  std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
+  std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
+                                                            ControlPeer& parent) override;
+  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  void RunLoop() override;
+  void Quit() override { quit_ = true; }
+  void WakeForPosted() override {}
+  void ExitProcessNow(int status) override;
+
+  // Scripted answers, used in order; a box with none left is answered by clicking OK.
+  std::deque<Answer> answers;
+  // Every box shown, in order.
+  std::vector<ShownBox> shown;
+
+  bool Initialized() const { return initialized_; }
+  bool QuitRequested() const { return quit_; }
+  bool Exited() const { return exited_; }
+  int ExitStatus() const { return exit_status_; }
+
+  // Native state, as a window system would hold it.
+  Control* Focused() const { return focused_; }
+  bool WindowActive() const { return window_active_; }
+  Form* Window() const { return window_; }
+  void MoveFocus(Control* to);
+  void SetWindowActive(bool active);
+  void PeerDestroyed(Control& control);
+
+  // Runs the posted work, then input that arrives on its own (the release of a key that
+  // dismissed a box), each followed by the work it posted: one turn of the message loop.
+  void Pump();
+  void QueueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
+
+ private:
+  std::string executable_path_;
+  std::deque<std::function<void()>> input_;
+  Form* window_ = nullptr;
+  Control* focused_ = nullptr;
+  bool window_active_ = false;
+  bool initialized_ = false;
+  bool quit_ = false;
+  bool exited_ = false;
+  int exit_status_ = -1;
+};
+
+}  // namespace widgets::headless

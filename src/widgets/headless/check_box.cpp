@@ -1,0 +1,19 @@
+#include "widgets/check_box.h"
+
+#include "widgets/headless/peers.h"
+#include "widgets/utf.h"
+
+namespace widgets::headless {
+
+Size CheckBoxPeer::PreferredSize(const std::string& caption) const {
+  // A fixed-pitch stand-in for text measurement: a 13-pixel box, a gap, 6 pixels a character.
+  const auto chars = static_cast<int>(Utf8ToUtf32(caption).size());
+  return {13 + 4 + 6 * chars, 17};
+}
+
+void CheckBoxPeer::Toggle() {
+  checked_ = !checked_;
+  static_cast<CheckBox&>(control_).NativeToggled(checked_);
+}
+
+}  // namespace widgets::headless

@@ -1,0 +1,143 @@
+#include "widgets/headless/user.h"
+
+#include "widgets/check_box.h"
+#include "widgets/edit.h"
+#include "widgets/form.h"
+#include "widgets/headless/peers.h"
+#include "widgets/utf.h"
+
+namespace widgets::headless {
+namespace {
+
+// The key a character is typed with on a plain keyboard layout.
+KeyCode KeyFor(char32_t c) {
+  if (c >= U'a' && c <= U'z') return static_cast<KeyCode>(c - U'a' + U'A');
+  if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || c == U' ') {
+    return static_cast<KeyCode>(c);
+  }
+  return 0;
+}
+
+// The character a key produces, 0 for none.
+char32_t CharFor(KeyCode key, ShiftState shift) {
+  if (shift.alt) return 0;
+  if (key >= 'A' && key <= 'Z') {
+    if (shift.ctrl) return static_cast<char32_t>(key - 'A' + 1);
+    return static_cast<char32_t>(shift.shift ? key : key - 'A' + 'a');
+  }
+  if (key >= '0' && key <= '9') return shift.ctrl ? 0 : static_cast<char32_t>(key);
+  switch (key) {
+    case keys::kEnter:
+      return shift.ctrl ? U'\n' : U'\r';
+    case keys::kBackspace:
+      return shift.ctrl ? 127 : U'\b';
+    case keys::kTab:
+      return U'\t';
+    case keys::kEscape:
+      return 27;
+    case keys::kSpace:
+      return U' ';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+EditPeer* User::FocusedEdit() const {
+  Control* focused = backend_.Focused();
+  if (!focused || !dynamic_cast<Edit*>(focused)) return nullptr;
+  return static_cast<EditPeer*>(focused->Peer());
+}
+
+void User::Deliver(KeyCode key, ShiftState shift, char32_t c) {
+  if (!Live()) return;
+  Control* target = backend_.Focused();
+  if (!target || !backend_.WindowActive()) return;
+
+  const bool consumed = target->NativeKeyDown(key, shift);
+  if (!consumed && Live()) {
+    if (auto* edit = dynamic_cast<Edit*>(target)) {
+      auto* peer = static_cast<EditPeer*>(edit->Peer());
+      if (c == 0) {
+        peer->ApplyKey(key);
+      } else if (char32_t given = edit->NativeChar(c); given != 0 && edit->Peer() == peer) {
+        peer->ApplyChar(given);
+      }
+    }
+  }
+  backend_.Pump();
+
+  // The release goes wherever the focus is by now.
+  if (!Live()) return;
+  Control* released_on = backend_.Focused();
+  if (!released_on || !backend_.WindowActive()) return;
+  released_on->NativeKeyUp(key, shift);
+  if (auto* box = dynamic_cast<CheckBox*>(released_on); box && key == keys::kSpace && Live()) {
+    static_cast<CheckBoxPeer*>(box->Peer())->Toggle();
+  }
+  backend_.Pump();
+}
+
+void User::Type(std::string_view text) {
+  for (char32_t c : Utf8ToUtf32(text)) Deliver(KeyFor(c), {}, c);
+}
+
+void User::Press(KeyCode key, ShiftState shift) { Deliver(key, shift, CharFor(key, shift)); }
+
+void User::Click(Control& control) {
+  if (!Live() || !control.Peer()) return;
+  backend_.SetWindowActive(true);
+  // Mouse down: the control takes the focus; work posted by that runs before the mouse up.
+  if (control.TabStop()) control.Peer()->SetFocus();
+  if (auto* edit = dynamic_cast<Edit*>(&control)) {
+    static_cast<EditPeer*>(edit->Peer())->PlaceCaretAtEnd();
+  }
+  backend_.Pump();
+  if (!Live()) return;
+  // Mouse up over the box toggles it.
+  if (auto* box = dynamic_cast<CheckBox*>(&control); box && box->Peer()) {
+    static_cast<CheckBoxPeer*>(box->Peer())->Toggle();
+  }
+  backend_.Pump();
+}
+
+void User::Paste(std::string_view text) {
+  if (!Live()) return;
+  if (EditPeer* peer = FocusedEdit()) peer->Paste(std::string(text));
+  backend_.Pump();
+}
+
+void User::Clear() {
+  if (!Live()) return;
+  if (EditPeer* peer = FocusedEdit()) {
+    peer->SelectAll();
+    peer->ApplyKey(keys::kDelete);
+  }
+  backend_.Pump();
+}
+
+void User::Deactivate() {
+  if (!Live()) return;
+  backend_.SetWindowActive(false);
+  backend_.Pump();
+}
+
+void User::Activate() {
+  if (!Live()) return;
+  backend_.SetWindowActive(true);
+  backend_.Pump();
+}
+
+void User::Close() {
+  if (!Live() || !backend_.Window()) return;
+  backend_.Window()->NativeCloseRequest();
+  backend_.Pump();
+}
+
+std::string User::Tooltip(Control& control) const {
+  auto* state = dynamic_cast<PeerState*>(control.Peer());
+  return state ? state->Tooltip() : std::string();
+}
+
+}  // namespace widgets::headless

@@ -1,0 +1,31 @@
+// Key codes and modifier state as the backends report them. The codes are the virtual-key
+// numbers that Windows uses; other backends translate into them.
+#pragma once
+
+namespace widgets {
+
+using KeyCode = int;
+
+namespace keys {
+inline constexpr KeyCode kBackspace = 8;
+inline constexpr KeyCode kTab = 9;
+inline constexpr KeyCode kEnter = 13;
+inline constexpr KeyCode kEscape = 27;
+inline constexpr KeyCode kSpace = 32;
+inline constexpr KeyCode kEnd = 35;
+inline constexpr KeyCode kHome = 36;
+inline constexpr KeyCode kLeft = 37;
+inline constexpr KeyCode kRight = 39;
+inline constexpr KeyCode kDelete = 46;
+// Letters and digits use their upper-case ASCII codes: 'A' is 65.
+}  // namespace keys
+
+struct ShiftState {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+
+  bool None() const { return !shift && !ctrl && !alt; }
+};
+
+}  // namespace widgets

@@ -1,0 +1,13 @@
+#include "widgets/message_box.h"
+
+#include "widgets/application.h"
+
+namespace widgets {
+
+void ShowMessage(const std::string& text) {
+  Application* app = Application::Instance();
+  app->GetBackend().ShowMessageBox(
+      {app->Title(), text, MessageBoxIcon::kNone, MessageBoxButtons::kOk});
+}
+
+}  // namespace widgets
