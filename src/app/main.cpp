@@ -41,17 +41,19 @@ void Tfrm_Main::FormCreate(Control*) {
   ShowBits(StrToInt(edt_4->Text()));
 }
 
-void Tfrm_Main::FormClose(Control*, widgets::CloseAction&) { FreeBitBoxes(); }
+void Tfrm_Main::FormClose(Control*, widgets::CloseAction&) {
+  FreeBitBoxes();
+}
 
 void Tfrm_Main::EditValidateNumKeyPress(Control*, char32_t& key) {
-  const bool accepted = key == U'\b' || key == U'\t' || key == U'\r' || (key >= U'0' && key <= U'9');
+  const bool accepted =
+      key == U'\b' || key == U'\t' || key == U'\r' || (key >= U'0' && key <= U'9');
   if (accepted) return;
   widgets::ShowMessage("Use only numerical characters, Backspace, Delete or Enter");
   key = 0;
 }
 
-std::int32_t Tfrm_Main::ValidateRange(std::int32_t min, std::int32_t max,
-                                      const std::string& text) {
+std::int32_t Tfrm_Main::ValidateRange(std::int32_t min, std::int32_t max, const std::string& text) {
   if (text.empty()) {
     widgets::ShowMessage("Value can't be empty");
     return min;

@@ -18,7 +18,9 @@ Application::~Application() {
   instance_ = nullptr;
 }
 
-void Application::Initialize() { backend_.Initialize(); }
+void Application::Initialize() {
+  backend_.Initialize();
+}
 
 Form* Application::AddForm(std::unique_ptr<Form> form) {
   Form* raw = form.get();
@@ -66,8 +68,8 @@ void Application::ShowException(std::exception_ptr error) {
   }
   MessageBoxResult result = MessageBoxResult::kCancel;
   try {
-    result = backend_.ShowMessageBox({Title(), ErrorReportText(message), MessageBoxIcon::kError,
-                                      MessageBoxButtons::kOkCancel});
+    result = backend_.ShowMessageBox(
+        {Title(), ErrorReportText(message), MessageBoxIcon::kError, MessageBoxButtons::kOkCancel});
   } catch (...) {
     // Not even the report could be shown: ending is the only safe answer left.
   }

@@ -75,8 +75,7 @@ class Backend {
   virtual std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text,
                                                             ControlPeer& parent) = 0;
   virtual std::unique_ptr<EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) = 0;
-  virtual std::unique_ptr<CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
-                                                           ControlPeer& parent) = 0;
+  virtual std::unique_ptr<CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box, ControlPeer& parent) = 0;
 
   // Modal: returns only once the user has dismissed the box. A box with only OK reports kOk
   // however it was dismissed.

@@ -4,11 +4,14 @@
 
 namespace widgets {
 
-CheckBox::CheckBox() { SetTabStop(true); }
+CheckBox::CheckBox() {
+  SetTabStop(true);
+}
 
 std::unique_ptr<ControlPeer> CheckBox::CreatePeer(Backend& backend, ControlPeer* parent) {
   auto peer = backend.CreateCheckBoxPeer(*this, *parent);
   peer->SetChecked(checked_);
+  peer->SetText(Caption());
   if (auto_size_) {
     // The new peer is not ours yet: this only stores the size, which goes out with the rest.
     const Size size = peer->PreferredSize(Caption());

@@ -88,9 +88,13 @@ void Control::SetBounds(const Rect& bounds) {
   if (peer_) peer_->SetBounds(bounds_);
 }
 
-void Control::SetLeft(int left) { SetBounds({left, bounds_.top, bounds_.width, bounds_.height}); }
+void Control::SetLeft(int left) {
+  SetBounds({left, bounds_.top, bounds_.width, bounds_.height});
+}
 
-void Control::SetTop(int top) { SetBounds({bounds_.left, top, bounds_.width, bounds_.height}); }
+void Control::SetTop(int top) {
+  SetBounds({bounds_.left, top, bounds_.width, bounds_.height});
+}
 
 void Control::SetHint(std::string hint) {
   hint_ = std::move(hint);

@@ -5,15 +5,21 @@
 
 namespace widgets {
 
-Edit::Edit() { SetTabStop(true); }
+Edit::Edit() {
+  SetTabStop(true);
+}
 
 std::unique_ptr<ControlPeer> Edit::CreatePeer(Backend& backend, ControlPeer* parent) {
   return backend.CreateEditPeer(*this, *parent);
 }
 
-std::string Edit::Text() const { return peer() ? peer()->GetText() : StoredText(); }
+std::string Edit::Text() const {
+  return peer() ? peer()->GetText() : StoredText();
+}
 
-void Edit::SetText(std::string text) { StoreText(std::move(text)); }
+void Edit::SetText(std::string text) {
+  StoreText(std::move(text));
+}
 
 void Edit::SelectAll() {
   if (peer()) peer()->SelectAll();

@@ -65,7 +65,9 @@ void CollectTabStops(Control& container, std::vector<Control*>& out) {
 
 Form::Form() = default;
 
-Form::~Form() { DestroyOwnedControls(); }
+Form::~Form() {
+  DestroyOwnedControls();
+}
 
 std::unique_ptr<ControlPeer> Form::CreatePeer(Backend& backend, ControlPeer*) {
   return backend.CreateFormPeer(*this);
@@ -147,7 +149,9 @@ void Form::NativeCloseRequest() {
   });
 }
 
-void Form::FocusEntered(Control* control) { active_control_ = control; }
+void Form::FocusEntered(Control* control) {
+  active_control_ = control;
+}
 
 void Form::ForgetControl(Control* control) {
   if (active_control_ == control) active_control_ = nullptr;

@@ -36,8 +36,8 @@ TEST(BitCalculator, TickingEveryBoxGives255) {
   Quillet q;
   for (int bit = 2; bit < 8; ++bit) q.user.Click(q.Bit(bit));
   EXPECT_EQ(q.Window().edt_4->Text(), "255");
-  EXPECT_EQ(q.BitWeights(), (std::vector<std::string>{"  1", "  2", "  4", "  8", " 16", " 32",
-                                                       " 64", "128"}));
+  EXPECT_EQ(q.BitWeights(),
+            (std::vector<std::string>{"  1", "  2", "  4", "  8", " 16", " 32", " 64", "128"}));
 }
 
 TEST(BitCalculator, SpaceOnAFocusedBoxTogglesIt) {
@@ -155,8 +155,8 @@ TEST(EditingDone, NotOnDeactivationNorOnTheFiltersMessage) {
   q.user.Activate();
   EXPECT_EQ(q.Focused(), &field);  // the focus came back to the field
   q.user.Type("x");                // the filter's box takes the focus too
-  EXPECT_EQ(q.Shown(), std::vector<std::string>{
-                           "Use only numerical characters, Backspace, Delete or Enter"});
+  EXPECT_EQ(q.Shown(),
+            std::vector<std::string>{"Use only numerical characters, Backspace, Delete or Enter"});
   EXPECT_EQ(field.Text(), "300");
   EXPECT_EQ(q.Bits(), BitsOf(3));
   q.user.Enter();

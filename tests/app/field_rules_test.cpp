@@ -12,7 +12,9 @@ using widgets::headless::Answer;
 
 const char* const kFilterMessage = "Use only numerical characters, Backspace, Delete or Enter";
 
-std::vector<widgets::Edit*> Fields(Tfrm_Main& w) { return {w.edt_1, w.edt_2, w.edt_3, w.edt_4}; }
+std::vector<widgets::Edit*> Fields(Tfrm_Main& w) {
+  return {w.edt_1, w.edt_2, w.edt_3, w.edt_4};
+}
 
 TEST(Filter, RefusesEveryOtherCharacterInEveryFieldAndChangesNothing) {
   struct Case {
@@ -20,14 +22,10 @@ TEST(Filter, RefusesEveryOtherCharacterInEveryFieldAndChangesNothing) {
     std::function<void(widgets::headless::User&)> act;
   };
   const Case cases[] = {
-      {"letter", [](auto& u) { u.Type("a"); }},
-      {"blank", [](auto& u) { u.Type(" "); }},
-      {"minus", [](auto& u) { u.Type("-"); }},
-      {"non-ASCII", [](auto& u) { u.Type("é"); }},
-      {"Escape", [](auto& u) { u.Escape(); }},
-      {"Ctrl+V", [](auto& u) { u.Ctrl('V'); }},
-      {"Ctrl+C", [](auto& u) { u.Ctrl('C'); }},
-      {"Ctrl+X", [](auto& u) { u.Ctrl('X'); }},
+      {"letter", [](auto& u) { u.Type("a"); }}, {"blank", [](auto& u) { u.Type(" "); }},
+      {"minus", [](auto& u) { u.Type("-"); }},  {"non-ASCII", [](auto& u) { u.Type("é"); }},
+      {"Escape", [](auto& u) { u.Escape(); }},  {"Ctrl+V", [](auto& u) { u.Ctrl('V'); }},
+      {"Ctrl+C", [](auto& u) { u.Ctrl('C'); }}, {"Ctrl+X", [](auto& u) { u.Ctrl('X'); }},
       {"Ctrl+Z", [](auto& u) { u.Ctrl('Z'); }},
   };
   for (const Case& c : cases) {
@@ -199,8 +197,8 @@ TEST(ErrorReport, PastedTextEitherConvertsOrIsReportedWithTheFieldLeftAsPasted) 
     q.user.Enter();
     ASSERT_FALSE(q.backend.Exited());
     EXPECT_EQ(field.Text(), c.field_after);
-    const bool reported = !q.backend.shown.empty() &&
-                          q.backend.shown[0].icon == widgets::MessageBoxIcon::kError;
+    const bool reported =
+        !q.backend.shown.empty() && q.backend.shown[0].icon == widgets::MessageBoxIcon::kError;
     EXPECT_EQ(reported, c.reported);
     if (reported) {
       EXPECT_EQ(q.backend.shown[0].text.rfind("\"" + c.pasted + "\" is an invalid integer.", 0),

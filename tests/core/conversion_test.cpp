@@ -13,7 +13,9 @@ struct Valid {
 
 class ValidText : public testing::TestWithParam<Valid> {};
 
-TEST_P(ValidText, Converts) { EXPECT_EQ(core::StrToInt(GetParam().text), GetParam().value); }
+TEST_P(ValidText, Converts) {
+  EXPECT_EQ(core::StrToInt(GetParam().text), GetParam().value);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, ValidText,
@@ -24,13 +26,12 @@ INSTANTIATE_TEST_SUITE_P(
         Valid{"2147483647", 2147483647}, Valid{"-2147483648", -2147483647 - 1},
         Valid{"00000000000000000002147483647", 2147483647},
         // Base prefixes.
-        Valid{"$FF", 255}, Valid{"$ff", 255}, Valid{"x1F", 31}, Valid{"X1f", 31},
-        Valid{"0x10", 16}, Valid{"0X10", 16}, Valid{"%101", 5}, Valid{"&17", 15},
-        Valid{"-$FF", -255}, Valid{"+%1", 1}, Valid{"$0000FF", 255},
+        Valid{"$FF", 255}, Valid{"$ff", 255}, Valid{"x1F", 31}, Valid{"X1f", 31}, Valid{"0x10", 16},
+        Valid{"0X10", 16}, Valid{"%101", 5}, Valid{"&17", 15}, Valid{"-$FF", -255}, Valid{"+%1", 1},
+        Valid{"$0000FF", 255},
         // Hex, binary and octal use all 32 bits, read as signed.
-        Valid{"$FFFFFFFF", -1}, Valid{"$80000000", -2147483647 - 1},
-        Valid{"$7FFFFFFF", 2147483647}, Valid{"-$80000000", -2147483647 - 1},
-        Valid{"-$FFFFFFFF", 1}, Valid{"&37777777777", -1},
+        Valid{"$FFFFFFFF", -1}, Valid{"$80000000", -2147483647 - 1}, Valid{"$7FFFFFFF", 2147483647},
+        Valid{"-$80000000", -2147483647 - 1}, Valid{"-$FFFFFFFF", 1}, Valid{"&37777777777", -1},
         Valid{"%11111111111111111111111111111111", -1}));
 
 class InvalidText : public testing::TestWithParam<std::string> {};
@@ -45,13 +46,13 @@ TEST_P(InvalidText, RaisesTheConversionErrorWithTheWholeText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conversion, InvalidText,
-    testing::Values(
-        "", " ", " \t ", "+", "-", "$", "0x", "%", "&", "-$", "abc", "12a", "5 ", "1 2", "- 5",
-        "+-5", "--5", "1.5", "1e3", "$G", "%2", "&8", "00x1", "$-1", "٣", "é",
-        "2147483648", "-2147483649", "+2147483648", "99999999999", "$100000000",
-        "%111111111111111111111111111111111", "&40000000000"));
+INSTANTIATE_TEST_SUITE_P(Conversion, InvalidText,
+                         testing::Values("", " ", " \t ", "+", "-", "$", "0x", "%", "&", "-$",
+                                         "abc", "12a", "5 ", "1 2", "- 5", "+-5", "--5", "1.5",
+                                         "1e3", "$G", "%2", "&8", "00x1", "$-1", "٣", "é",
+                                         "2147483648", "-2147483649", "+2147483648", "99999999999",
+                                         "$100000000", "%111111111111111111111111111111111",
+                                         "&40000000000"));
 
 TEST(Conversion, AnEmbeddedNullIsNotTheEndOfTheText) {
   EXPECT_THROW(core::StrToInt(std::string("1\0", 2)), core::ConvertError);

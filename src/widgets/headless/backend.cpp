@@ -15,7 +15,9 @@ namespace widgets::headless {
 
 Backend::Backend(std::string executable_path) : executable_path_(std::move(executable_path)) {}
 
-void Backend::Initialize() { initialized_ = true; }
+void Backend::Initialize() {
+  initialized_ = true;
+}
 
 std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
   window_ = &form;
@@ -94,10 +96,12 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   }
   if (ok_only) return MessageBoxResult::kOk;
   return answer == Answer::kClickOk || answer == Answer::kEnter ? MessageBoxResult::kOk
-                                                                  : MessageBoxResult::kCancel;
+                                                                : MessageBoxResult::kCancel;
 }
 
-void Backend::RunLoop() { Pump(); }
+void Backend::RunLoop() {
+  Pump();
+}
 
 void Backend::ExitProcessNow(int status) {
   exited_ = true;

@@ -25,7 +25,7 @@ namespace widgets::headless {
 enum class Answer {
   kClickOk,
   kClickCancel,
-  kEnter,   // the box closes on the key press; the release reaches the focused control
+  kEnter,  // the box closes on the key press; the release reaches the focused control
   kEscape,
   kCloseButton,
 };
@@ -46,8 +46,7 @@ class Backend : public widgets::Backend {
   std::string ExecutablePath() const override { return executable_path_; }
   std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override;
   std::unique_ptr<ControlPeer> CreatePanelPeer(Panel& panel, ControlPeer& parent) override;
-  std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text,
-                                                    ControlPeer& parent) override;
+  std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text, ControlPeer& parent) override;
   std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
   std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
                                                             ControlPeer& parent) override;

@@ -14,7 +14,9 @@ void EditPeer::SetText(const std::string& text) {
   sel_length_ = 0;
 }
 
-std::string EditPeer::GetText() const { return Utf32ToUtf8(text_); }
+std::string EditPeer::GetText() const {
+  return Utf32ToUtf8(text_);
+}
 
 void EditPeer::SelectAll() {
   sel_start_ = 0;
@@ -76,6 +78,8 @@ void EditPeer::ApplyKey(KeyCode key) {
   }
 }
 
-void EditPeer::Paste(const std::string& text) { ReplaceSelection(Utf8ToUtf32(text)); }
+void EditPeer::Paste(const std::string& text) {
+  ReplaceSelection(Utf8ToUtf32(text));
+}
 
 }  // namespace widgets::headless

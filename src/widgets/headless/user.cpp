@@ -83,7 +83,9 @@ void User::Type(std::string_view text) {
   for (char32_t c : Utf8ToUtf32(text)) Deliver(KeyFor(c), {}, c);
 }
 
-void User::Press(KeyCode key, ShiftState shift) { Deliver(key, shift, CharFor(key, shift)); }
+void User::Press(KeyCode key, ShiftState shift) {
+  Deliver(key, shift, CharFor(key, shift));
+}
 
 void User::Click(Control& control) {
   if (!Live() || !control.Peer()) return;

@@ -1,0 +1,74 @@
+#include "widgets/edit.h"
+
+#include "widgets/win32/win32.h"
+
+namespace widgets::win32 {
+namespace {
+
+class EditPeer : public WindowPeer<widgets::EditPeer> {
+ public:
+  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : WindowPeer(backend, edit, hwnd) {
+    SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~EditPeer() override { RemoveWindowSubclass(hwnd_, SubclassProc, 0); }
+
+  std::string GetText() const override {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    const int length = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return Narrow(text);
+  }
+
+  void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                       UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<EditPeer*>(data);
+    LRESULT result = 0;
+    if (message == WM_CHAR) return self->Char(wparam, lparam);
+    // Alt+Enter would beep as a menu shortcut that no menu has.
+    if (message == WM_SYSCHAR && wparam == VK_RETURN) return 0;
+    if (self->backend_.HandleControlMessage(self->control_, hwnd, message, wparam, result)) {
+      return result;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+  }
+
+  // Every character goes through the layer before the native field sees it. A character
+  // beyond the basic plane comes as two surrogates and is passed on as one.
+  LRESULT Char(WPARAM wparam, LPARAM lparam) {
+    const auto unit = static_cast<char32_t>(wparam);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      high_surrogate_ = unit;
+      return 0;
+    }
+    char32_t c = unit;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      if (!high_surrogate_) return 0;
+      c = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    high_surrogate_ = 0;
+
+    const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
+    if (given == 0 || !IsWindow(hwnd_)) return 0;
+    if (given < 0x10000) return DefSubclassProc(hwnd_, WM_CHAR, given, lparam);
+    DefSubclassProc(hwnd_, WM_CHAR, 0xD800 + ((given - 0x10000) >> 10), lparam);
+    return DefSubclassProc(hwnd_, WM_CHAR, 0xDC00 + ((given - 0x10000) & 0x3FF), lparam);
+  }
+
+  char32_t high_surrogate_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer& parent) {
+  // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
+  // fields have no length limit.
+  const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
+  HWND hwnd =
+      CreateChild(*this, parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE);
+  return std::make_unique<EditPeer>(*this, edit, hwnd);
+}
+
+}  // namespace widgets::win32

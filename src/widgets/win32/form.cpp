@@ -1,0 +1,98 @@
+#include "widgets/form.h"
+
+#include "widgets/win32/win32.h"
+
+namespace widgets::win32 {
+namespace {
+
+DWORD FormStyle(const Form& form) {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+  const BorderIcons& icons = form.GetBorderIcons();
+  if (icons.system_menu) style |= WS_SYSMENU;
+  if (icons.minimize) style |= WS_MINIMIZEBOX;
+  if (icons.maximize) style |= WS_MAXIMIZEBOX;
+  if (form.GetBorderStyle() == BorderStyle::kSizeable) style |= WS_THICKFRAME;
+  return style;
+}
+
+class FormPeer : public WindowPeer<widgets::FormPeer> {
+ public:
+  FormPeer(Backend& backend, Form& form, HWND hwnd) : WindowPeer(backend, form, hwnd) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    backend_.SetMainWindow(hwnd_);
+  }
+  ~FormPeer() override {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    if (backend_.MainWindow() == hwnd_) backend_.SetMainWindow(nullptr);
+  }
+
+  // The bounds are those of the client area, on the screen.
+  void SetBounds(const Rect& r) override {
+    RECT frame{r.left, r.top, r.left + r.width, r.top + r.height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  void Show() override {
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+  }
+
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    Form& form = static_cast<Form&>(control_);
+    switch (message) {
+      case WM_ACTIVATE:
+        // Not DefWindowProc, which would put the focus on the window itself: the layer gives
+        // it back to the control that had it.
+        form.NativeActivate(LOWORD(wparam) != WA_INACTIVE);
+        return 0;
+      case WM_CLOSE:
+        // The layer decides; the window goes when the application destroys the form.
+        form.NativeCloseRequest();
+        return 0;
+      case WM_COMMAND:
+        if (lparam && backend_.HandleCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam))) {
+          return 0;
+        }
+        break;
+      case WM_CTLCOLORSTATIC:
+        return backend_.HandleControlColor(reinterpret_cast<HDC>(wparam));
+      default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+};
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* peer = reinterpret_cast<FormPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!peer) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return peer->Handle(message, wparam, lparam);
+}
+
+}  // namespace
+
+void RegisterFormClass(HINSTANCE instance, HICON large_icon, HICON small_icon) {
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof(form);
+  form.lpfnWndProc = FormProc;
+  form.hInstance = instance;
+  form.hIcon = large_icon;
+  form.hIconSm = small_icon;
+  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  form.lpszClassName = kFormClass;
+  RegisterClassExW(&form);
+}
+
+std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
+  // Created hidden at the screen's corner; the description's bounds place it before it shows,
+  // exactly where they say (no default position, no cascading).
+  HWND hwnd = CreateWindowExW(0, kFormClass, L"", FormStyle(form), 0, 0, 0, 0, nullptr, nullptr,
+                              instance_, nullptr);
+  return std::make_unique<FormPeer>(*this, form, hwnd);
+}
+
+}  // namespace widgets::win32

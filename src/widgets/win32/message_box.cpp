@@ -1,0 +1,62 @@
+#include "widgets/message_box.h"
+
+#include "widgets/win32/win32.h"
+
+namespace widgets::win32 {
+namespace {
+
+// A task dialog with only an OK button ignores Escape and its close button under Wine, even
+// when made cancellable; Windows closes it with IDCANCEL. Either way the box must close, and
+// for an OK-only box that means OK.
+LRESULT CALLBACK CancelMeansOk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                               DWORD_PTR) {
+  if ((message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) || message == WM_CLOSE) {
+    SendMessageW(hwnd, TDM_CLICK_BUTTON, IDOK, 0);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, CancelMeansOk, 0);
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+HRESULT CALLBACK OkOnlyCallback(HWND hwnd, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+  if (notification == TDN_CREATED) SetWindowSubclass(hwnd, CancelMeansOk, 0, 0);
+  return S_OK;
+}
+
+}  // namespace
+
+MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
+  const std::wstring caption = Widen(request.caption);
+  const std::wstring text = Widen(request.text);
+  const bool ok_only = request.buttons == MessageBoxButtons::kOk;
+
+  TASKDIALOG_BUTTON ok_button{IDOK, L"&OK"};
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof(config);
+  config.hwndParent = main_window_;
+  config.hInstance = instance_;
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+  config.pszWindowTitle = caption.c_str();
+  config.pszContent = text.c_str();
+  config.nDefaultButton = IDOK;
+  if (ok_only) {
+    config.pButtons = &ok_button;
+    config.cButtons = 1;
+    config.pfCallback = OkOnlyCallback;
+  } else {
+    config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+  }
+  if (request.icon == MessageBoxIcon::kError) config.pszMainIcon = TD_ERROR_ICON;
+
+  int button = 0;
+  if (FAILED(TaskDialogIndirect(&config, &button, nullptr, nullptr))) {
+    // No task dialogs (common controls 6 missing): the classic box says the same.
+    UINT style = ok_only ? MB_OK : MB_OKCANCEL;
+    if (request.icon == MessageBoxIcon::kError) style |= MB_ICONERROR;
+    button = MessageBoxW(main_window_, text.c_str(), caption.c_str(), style);
+  }
+  if (ok_only) return MessageBoxResult::kOk;
+  return button == IDOK ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
+}
+
+}  // namespace widgets::win32

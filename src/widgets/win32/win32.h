@@ -1,0 +1,130 @@
+// Internal to the Win32 backend: the backend's state, the peer base, and helpers shared by the
+// per-control files. Nothing outside src/widgets/win32/ includes this or <windows.h>.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "widgets/backend.h"
+#include "widgets/control.h"
+
+namespace widgets::win32 {
+
+std::wstring Widen(const std::string& utf8);
+std::string Narrow(const std::wstring& utf16);
+// The modifier keys held when the message being handled was sent.
+ShiftState CurrentShiftState();
+
+// Everything the backend keeps, in one place.
+class Backend : public widgets::Backend {
+ public:
+  Backend();
+  ~Backend() override;
+
+  void Initialize() override;
+  std::string ExecutablePath() const override;
+  std::unique_ptr<widgets::FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<ControlPeer> CreatePanelPeer(Panel& panel, ControlPeer& parent) override;
+  std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text, ControlPeer& parent) override;
+  std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
+  std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
+                                                            ControlPeer& parent) override;
+  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  void RunLoop() override;
+  void Quit() override;
+  void WakeForPosted() override;
+  void ExitProcessNow(int status) override;
+
+  HINSTANCE Instance() const { return instance_; }
+  HFONT Font() const { return font_; }
+  HWND MainWindow() const { return main_window_; }
+  void SetMainWindow(HWND hwnd) { main_window_ = hwnd; }
+
+  // Our controls by window handle, so that focus messages can name the other side.
+  void Register(HWND hwnd, Control& control) { controls_[hwnd] = &control; }
+  void Unregister(HWND hwnd) { controls_.erase(hwnd); }
+  Control* ControlOf(HWND hwnd) const;
+
+  // The tooltip of the main window; a control with an empty hint has none.
+  void SetTooltip(HWND control, const std::string& hint);
+
+  // Notifications from child controls, forwarded by whichever window is their parent.
+  bool HandleCommand(HWND control, WORD code);
+  LRESULT HandleControlColor(HDC dc);
+
+  // Messages of a focusable control that the layer must hear of (keys, focus); returns true
+  // and sets result when the message is fully handled.
+  bool HandleControlMessage(Control& control, HWND hwnd, UINT message, WPARAM wparam,
+                            LRESULT& result);
+
+ private:
+  static LRESULT CALLBACK QueueProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+  HINSTANCE instance_;
+  HFONT font_ = nullptr;
+  HICON icon_large_ = nullptr;
+  HICON icon_small_ = nullptr;
+  HWND main_window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HWND queue_window_ = nullptr;
+  bool wake_pending_ = false;
+  std::unordered_map<HWND, Control*> controls_;
+};
+
+// The window handle behind any peer of this backend.
+class NativeWindow {
+ public:
+  explicit NativeWindow(HWND hwnd) : hwnd_(hwnd) {}
+  virtual ~NativeWindow() = default;
+  HWND Handle() const { return hwnd_; }
+
+ protected:
+  HWND hwnd_;
+};
+
+// The peer part every control has: one native window, registered while it lives.
+template <class Interface>
+class WindowPeer : public Interface, public NativeWindow {
+ public:
+  WindowPeer(Backend& backend, Control& control, HWND hwnd)
+      : NativeWindow(hwnd), backend_(backend), control_(control) {
+    backend_.Register(hwnd_, control_);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Font()), FALSE);
+  }
+  ~WindowPeer() override {
+    backend_.SetTooltip(hwnd_, {});
+    backend_.Unregister(hwnd_);
+    DestroyWindow(hwnd_);
+  }
+
+  void SetBounds(const Rect& r) override {
+    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
+  }
+  void SetText(const std::string& text) override { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+  void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint); }
+  void SetFocus() override { ::SetFocus(hwnd_); }
+
+ protected:
+  Backend& backend_;
+  Control& control_;
+};
+
+inline HWND HandleOf(ControlPeer& peer) {
+  return dynamic_cast<NativeWindow&>(peer).Handle();
+}
+
+// Creates a visible child window inside a peer's window.
+HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_class, DWORD style,
+                 DWORD ex_style);
+
+// Window classes of our own, registered once at initialisation.
+inline constexpr const wchar_t* kFormClass = L"QuilletForm";
+inline constexpr const wchar_t* kPanelClass = L"QuilletPanel";
+void RegisterFormClass(HINSTANCE instance, HICON large_icon, HICON small_icon);
+void RegisterPanelClass(HINSTANCE instance);
+
+}  // namespace widgets::win32
