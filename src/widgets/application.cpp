@@ -77,7 +77,9 @@ void Application::ShowException(std::exception_ptr error) {
     killed_ = true;
     posted_.clear();
     backend_.ExitProcessNow(0);
+    return;
   }
+  stray_enter_release_ = true;
 }
 
 void Application::Post(Control* target, std::function<void()> work) {

@@ -79,6 +79,13 @@ class Application {
   // True once the user ended the program from the error report.
   bool Killed() const { return killed_; }
 
+  // The error report closes on the press of Enter, and the release then reaches the focused
+  // field; were that to confirm the field again, the same text would raise the same report,
+  // and Enter could never get past it. So a release of Enter that follows the report before
+  // any key goes down is not a confirmation.
+  bool TakeStrayEnterRelease() { return std::exchange(stray_enter_release_, false); }
+  void KeyWentDown() { stray_enter_release_ = false; }
+
   // Queues work for `target` to run after the current native event; forgotten if the target
   // is destroyed first.
   void Post(Control* target, std::function<void()> work);
@@ -99,6 +106,7 @@ class Application {
   bool running_posted_ = false;
   bool terminated_ = false;
   bool killed_ = false;
+  bool stray_enter_release_ = false;
 };
 
 // Formats the error report's text from an error message.

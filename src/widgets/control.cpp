@@ -116,7 +116,9 @@ bool Control::Focused() {
 }
 
 bool Control::NativeKeyDown(KeyCode key, ShiftState shift) {
-  return Application::Instance()->Dispatch(true, [&] { return KeyDown(key, shift); });
+  Application* app = Application::Instance();
+  app->KeyWentDown();
+  return app->Dispatch(true, [&] { return KeyDown(key, shift); });
 }
 
 void Control::NativeKeyUp(KeyCode key, ShiftState shift) {

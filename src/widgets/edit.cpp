@@ -38,7 +38,7 @@ bool Edit::KeyDown(KeyCode key, ShiftState shift) {
 
 void Edit::KeyUp(KeyCode key, ShiftState) {
   // With any modifiers held: Shift+Enter, Ctrl+Enter and Alt+Enter confirm as well.
-  if (key != keys::kEnter) return;
+  if (key != keys::kEnter || Application::Instance()->TakeStrayEnterRelease()) return;
   EditingDone();
   SelectAll();
 }

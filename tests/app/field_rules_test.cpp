@@ -151,6 +151,20 @@ TEST(ErrorReport, ElevenNinesGiveTheReportAndOkGoesOn) {
   EXPECT_TRUE(q.Shown().empty());
 }
 
+TEST(ErrorReport, EnterOnOkGoesOnWithoutRaisingTheReportAgain) {
+  // The report closes on the press of Enter; its release reaches the field, whose text is
+  // still unconvertible. It must not bring the same report back.
+  Quillet q;
+  widgets::Edit& field = *q.Window().edt_4;
+  q.Answer(Answer::kEnter);
+  q.Confirm(field, "99999999999");
+  EXPECT_EQ(q.backend.shown.size(), 1u);
+  EXPECT_EQ(field.Text(), "99999999999");
+  // A real Enter afterwards is a confirmation again.
+  q.user.Enter();
+  EXPECT_EQ(q.backend.shown.size(), 2u);
+}
+
 TEST(ErrorReport, CancelEscapeAndCloseEndTheProgramWithStatusZero) {
   for (Answer answer : {Answer::kClickCancel, Answer::kEscape, Answer::kCloseButton}) {
     Quillet q;
