@@ -3,6 +3,7 @@
 // resolves the names through the form class's published table (ClassInfo).
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <span>
@@ -74,8 +75,10 @@ class DescriptionError : public std::logic_error {
 template <class F>
 class ClassInfo {
  public:
-  template <class C>
-  ClassInfo& Field(std::string_view name, C* F::*member) {
+  // A field or method may be declared in a base class of F.
+  template <class C, class Base>
+    requires std::derived_from<F, Base>
+  ClassInfo& Field(std::string_view name, C* Base::*member) {
     fields_[name] = [member, name](F& form, Control& control) {
       auto* typed = dynamic_cast<C*>(&control);
       if (!typed) throw DescriptionError("field " + std::string(name) + " has another kind");
