@@ -1,0 +1,26 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages named, when missing.
+# Needs root (or sudo) only when something is missing.
+
+quillet_install() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# What every build needs: the native toolchain and both MinGW-w64 cross compilers.
+QUILLET_BUILD_PACKAGES=(cmake g++ make python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
+# Running the Windows build here: Wine (64-bit) with its fonts.
+QUILLET_WINE_PACKAGES=(wine64 wine fonts-wine)
+# The tests: GoogleTest, and a virtual X display for the real window.
+QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
