@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/address.h"
 #include "core/bits.h"
 #include "core/conversion.h"
 #include "core/format.h"
@@ -124,6 +125,29 @@ void Tfrm_Main::FreeBitBoxes() {
   for (auto& box : chk_Bit) box.reset();
 }
 
+void Tfrm_Main::CalcAddress(Control* sender) {
+  if (!dynamic_cast<widgets::Edit*>(sender)) return;
+  // Three separate tests on the sender; each read of a field may fail the conversion, which
+  // stops the handler with what it already wrote left written.
+  if (sender == edt_1) {
+    edt_1->SetText(IntToStr(ValidateRange(0, 10239, edt_1->Text())));
+    edt_2->SetText(IntToStr(core::CV17Of(StrToInt(edt_1->Text()))));
+    edt_3->SetText(IntToStr(core::CV18Of(StrToInt(edt_1->Text()))));
+  }
+  if (sender == edt_2) {
+    edt_2->SetText(IntToStr(ValidateRange(192, 231, edt_2->Text())));
+    const std::int32_t cv17 = StrToInt(edt_2->Text());
+    const std::int32_t cv18 = StrToInt(edt_3->Text());
+    edt_1->SetText(IntToStr(core::LongAddressOf(cv17, cv18)));
+  }
+  if (sender == edt_3) {
+    edt_3->SetText(IntToStr(ValidateRange(0, 255, edt_3->Text())));
+    const std::int32_t cv17 = StrToInt(edt_2->Text());
+    const std::int32_t cv18 = StrToInt(edt_3->Text());
+    edt_1->SetText(IntToStr(core::LongAddressOf(cv17, cv18)));
+  }
+}
+
 const widgets::ClassInfo<Tfrm_Main>& Tfrm_Main::Published() {
   static const widgets::ClassInfo<Tfrm_Main> info = [] {
     widgets::ClassInfo<Tfrm_Main> names;
@@ -142,7 +166,8 @@ const widgets::ClassInfo<Tfrm_Main>& Tfrm_Main::Published() {
         .Method("FormCreate", &Tfrm_Main::FormCreate)
         .Method("FormClose", &Tfrm_Main::FormClose)
         .Method("EditValidateNumKeyPress", &Tfrm_Main::EditValidateNumKeyPress)
-        .Method("CV_ValueChange", &Tfrm_Main::CV_ValueChange);
+        .Method("CV_ValueChange", &Tfrm_Main::CV_ValueChange)
+        .Method("CalcAddress", &Tfrm_Main::CalcAddress);
     return names;
   }();
   return info;

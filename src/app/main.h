@@ -48,6 +48,9 @@ class Tfrm_Main : public widgets::Form {
   void CV_ValueChange(widgets::Control* sender);
   void FreeBitBoxes();
 
+  // The long-address calculator.
+  void CalcAddress(widgets::Control* sender);
+
   // The stored description and the names it may bind to.
   static const widgets::FormDescription& Description();
   static const widgets::ClassInfo<Tfrm_Main>& Published();
