@@ -18,7 +18,7 @@ quillet_install() {
 }
 
 # What every build needs: the native toolchain and both MinGW-w64 cross compilers.
-QUILLET_BUILD_PACKAGES=(cmake g++ make python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64
+QUILLET_BUILD_PACKAGES=(cmake g++ make python3 clang-format g++-mingw-w64-i686 g++-mingw-w64-x86-64
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
 # Running the Windows build here: Wine (64-bit) with its fonts.
 QUILLET_WINE_PACKAGES=(wine64 wine fonts-wine)

@@ -77,8 +77,7 @@ class ClassInfo {
  public:
   // A field or method may be declared in a base class of F.
   template <class C, class Base>
-    requires std::derived_from<F, Base>
-  ClassInfo& Field(std::string_view name, C* Base::*member) {
+  requires std::derived_from<F, Base> ClassInfo& Field(std::string_view name, C* Base::*member) {
     fields_[name] = [member, name](F& form, Control& control) {
       auto* typed = dynamic_cast<C*>(&control);
       if (!typed) throw DescriptionError("field " + std::string(name) + " has another kind");

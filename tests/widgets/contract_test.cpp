@@ -120,9 +120,9 @@ TEST_F(Contract, FirstFocusIsTheFirstTabStopWithItsTextSelected) {
 }
 
 TEST_F(Contract, EnterReleaseConfirmsWithAnyModifiersAndSelectsAll) {
-  for (widgets::ShiftState shift : {widgets::ShiftState{}, widgets::ShiftState{.shift = true},
-                                    widgets::ShiftState{.ctrl = true},
-                                    widgets::ShiftState{.alt = true}}) {
+  for (widgets::ShiftState shift :
+       {widgets::ShiftState{}, widgets::ShiftState{.shift = true},
+        widgets::ShiftState{.ctrl = true}, widgets::ShiftState{.alt = true}}) {
     user.Click(*form->inner);
     user.Press(widgets::keys::kEnter, shift);
     EXPECT_EQ(form->log.back(), "done inner");
@@ -186,9 +186,9 @@ TEST(Title, IsTheExecutablesFileNameWithoutDirectoryAndExtension) {
     const char* path;
     const char* title;
   };
-  for (const Case& c : {Case{"C:\\Program Files\\Q\\quillet.exe", "quillet"},
-                        Case{"/usr/bin/quillet", "quillet"}, Case{"D:\\x.y\\a.b.exe", "a.b"},
-                        Case{"quillet", "quillet"}}) {
+  for (const Case& c :
+       {Case{"C:\\Program Files\\Q\\quillet.exe", "quillet"}, Case{"/usr/bin/quillet", "quillet"},
+        Case{"D:\\x.y\\a.b.exe", "a.b"}, Case{"quillet", "quillet"}}) {
     widgets::headless::Backend backend(c.path);
     widgets::Application app(backend);
     EXPECT_EQ(app.Title(), c.title) << c.path;
@@ -205,7 +205,9 @@ TEST_F(Contract, CheckBoxClickFollowsEveryStateChangeOnceAndNests) {
     clicks.push_back(first.Checked() ? "first on" : "first off");
     second.SetChecked(first.Checked());  // a click inside a click
   };
-  second.on_click = [&](Control*) { clicks.push_back(second.Checked() ? "second on" : "second off"); };
+  second.on_click = [&](Control*) {
+    clicks.push_back(second.Checked() ? "second on" : "second off");
+  };
 
   first.SetChecked(true);  // by code: at once
   EXPECT_EQ(clicks, (std::vector<std::string>{"first on", "second on"}));
