@@ -18,19 +18,10 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
-  // The native button knows its own layout best; where it cannot tell (no ideal size for
-  // check boxes), the box, the caption in the control's font, and the button's margins.
+  // The box, a gap, and the caption in the control's font; never narrower than the native
+  // button's own ideal size where it can tell one (Wine's themed check box says too little).
   Size PreferredSize(const std::string& caption) const override {
     const std::wstring text = Widen(caption);
-    std::wstring current(text.size() + 2, L'\0');
-    current.resize(static_cast<std::size_t>(
-        GetWindowTextW(hwnd_, current.data(), static_cast<int>(current.size()))));
-    SIZE ideal{};
-    if (current == text &&
-        SendMessageW(hwnd_, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) &&
-        ideal.cx > 0) {
-      return {static_cast<int>(ideal.cx), static_cast<int>(ideal.cy)};
-    }
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, backend_.Font());
     SIZE extent{};
@@ -38,7 +29,19 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     const int box = GetSystemMetrics(SM_CXMENUCHECK);
-    return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
+    Size size{box + 16 + static_cast<int>(extent.cx),
+              std::max(box, static_cast<int>(extent.cy)) + 4};
+
+    std::wstring current(text.size() + 2, L'\0');
+    current.resize(static_cast<std::size_t>(
+        GetWindowTextW(hwnd_, current.data(), static_cast<int>(current.size()))));
+    SIZE ideal{};
+    if (current == text &&
+        SendMessageW(hwnd_, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
+      size.width = std::max(size.width, static_cast<int>(ideal.cx));
+      size.height = std::max(size.height, static_cast<int>(ideal.cy));
+    }
+    return size;
   }
 
  private:
