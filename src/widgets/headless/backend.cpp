@@ -25,11 +25,11 @@ std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
 }
 
 std::unique_ptr<ControlPeer> Backend::CreatePanelPeer(Panel& panel, ControlPeer&) {
-  return std::make_unique<PanelPeer>(*this, panel);
+  return std::make_unique<CaptionPeer>(*this, panel);
 }
 
 std::unique_ptr<ControlPeer> Backend::CreateStaticTextPeer(StaticText& text, ControlPeer&) {
-  return std::make_unique<StaticTextPeer>(*this, text);
+  return std::make_unique<CaptionPeer>(*this, text);
 }
 
 std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer&) {

@@ -51,17 +51,7 @@ class FormPeer : public PeerBase<widgets::FormPeer> {
 };
 
 // Panels and static texts: a caption and nothing to do.
-class PanelPeer : public PeerBase<ControlPeer> {
- public:
-  using PeerBase::PeerBase;
-  void SetText(const std::string& text) override { caption_ = text; }
-  const std::string& Caption() const { return caption_; }
-
- private:
-  std::string caption_;
-};
-
-class StaticTextPeer : public PeerBase<ControlPeer> {
+class CaptionPeer : public PeerBase<ControlPeer> {
  public:
   using PeerBase::PeerBase;
   void SetText(const std::string& text) override { caption_ = text; }

@@ -159,18 +159,21 @@ void Backend::SetTooltip(HWND control, const std::string& hint) {
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-bool Backend::HandleCommand(HWND control, WORD code) {
+bool Backend::HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (message == WM_CTLCOLORSTATIC) {
+    // Labels and check box captions stand on the panel's face.
+    SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
+  }
+  if (message != WM_COMMAND || HIWORD(wparam) != BN_CLICKED || !lparam) return false;
+  const auto control = reinterpret_cast<HWND>(lparam);
   auto* box = dynamic_cast<CheckBox*>(ControlOf(control));
-  if (!box || code != BN_CLICKED) return false;
+  if (!box) return false;
   // An auto check box has already toggled itself when it says it was clicked.
   box->NativeToggled(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  result = 0;
   return true;
-}
-
-LRESULT Backend::HandleControlColor(HDC dc) {
-  // Labels and check box captions stand on the panel's face.
-  SetBkMode(dc, TRANSPARENT);
-  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 bool Backend::HandleControlMessage(Control& control, HWND hwnd, UINT message, WPARAM wparam,

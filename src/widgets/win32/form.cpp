@@ -52,16 +52,11 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
         // The layer decides; the window goes when the application destroys the form.
         form.NativeCloseRequest();
         return 0;
-      case WM_COMMAND:
-        if (lparam && backend_.HandleCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam))) {
-          return 0;
-        }
-        break;
-      case WM_CTLCOLORSTATIC:
-        return backend_.HandleControlColor(reinterpret_cast<HDC>(wparam));
       default:
         break;
     }
+    LRESULT result = 0;
+    if (backend_.HandleChildNotification(message, wparam, lparam, result)) return result;
     return DefWindowProcW(hwnd_, message, wparam, lparam);
   }
 };

@@ -13,21 +13,13 @@ class PanelPeer : public WindowPeer<ControlPeer> {
   ~PanelPeer() override { SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0); }
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-      case WM_PAINT:
-        Paint();
-        return 0;
-      // The controls inside a panel notify the panel; it hands their news on.
-      case WM_COMMAND:
-        if (lparam && backend_.HandleCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam))) {
-          return 0;
-        }
-        break;
-      case WM_CTLCOLORSTATIC:
-        return backend_.HandleControlColor(reinterpret_cast<HDC>(wparam));
-      default:
-        break;
+    if (message == WM_PAINT) {
+      Paint();
+      return 0;
     }
+    // The controls inside a panel notify the panel, not the form.
+    LRESULT result = 0;
+    if (backend_.HandleChildNotification(message, wparam, lparam, result)) return result;
     return DefWindowProcW(hwnd_, message, wparam, lparam);
   }
 

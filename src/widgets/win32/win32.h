@@ -52,9 +52,9 @@ class Backend : public widgets::Backend {
   // The tooltip of the main window; a control with an empty hint has none.
   void SetTooltip(HWND control, const std::string& hint);
 
-  // Notifications from child controls, forwarded by whichever window is their parent.
-  bool HandleCommand(HWND control, WORD code);
-  LRESULT HandleControlColor(HDC dc);
+  // Notifications that child controls send their parent window (a form or a panel): a check
+  // box was clicked, a label or box asks for its colours. True when handled, with the result.
+  bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
   // Messages of a focusable control that the layer must hear of (keys, focus); returns true
   // and sets result when the message is fully handled.
