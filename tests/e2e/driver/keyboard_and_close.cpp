@@ -1,0 +1,67 @@
+// The Tab cycle, and closing the window with text not yet confirmed.
+#include "check.h"
+#include "quillet_window.h"
+
+namespace e2e {
+namespace {
+
+SCENARIO(TabCycle) {
+  App app(exe);
+  QuilletWindow w(app);
+  std::vector<HWND> order = {w.edt_1, w.edt_2, w.edt_3, w.edt_4};
+  order.insert(order.end(), w.bits.begin(), w.bits.end());
+  const char* const names[] = {"edt_1", "edt_2", "edt_3", "edt_4", "bit 0", "bit 1",
+                               "bit 2", "bit 3", "bit 4", "bit 5", "bit 6", "bit 7"};
+  REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.edt_1; }));
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    const std::size_t next = i % order.size();
+    SCOPE(std::string("Tab to ") + names[next]);
+    Key(VK_TAB);
+    REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == order[next]; }));
+  }
+  {
+    SCOPE("Shift+Tab from edt_1 to bit 7");
+    Chord({VK_SHIFT, VK_TAB});
+    REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.bits[7]; }));
+  }
+  EXPECT_TRUE(app.Dialogs().empty());
+  EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"3"));
+}
+
+SCENARIO(CloseDropsUnconfirmedTextSilently) {
+  struct Case {
+    const char* how;
+    void (*close)(HWND main);
+  };
+  const Case cases[] = {
+      {"WM_CLOSE", [](HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); }},
+      {"Alt+F4",
+       [](HWND) {
+         Chord({VK_MENU, VK_F4});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPE(std::string("closed by ") + c.how);
+    App app(exe);
+    QuilletWindow w(app);
+    Retype(app, w.edt_4, L"300");
+    c.close(w.main);
+    // A message box would keep the program from ending: waiting for either is enough.
+    HWND box = nullptr;
+    WaitUntil([&] {
+      const std::vector<HWND> d = app.Dialogs();
+      if (!d.empty()) box = d[0];
+      return box || !app.Running();
+    });
+    if (box) {
+      Fail(__FILE__, __LINE__, "a message box appeared: " + Show(ReadMessageBox(box).texts));
+      continue;
+    }
+    const std::optional<DWORD> code = app.WaitForExit();
+    REQUIRE_TRUE(code.has_value());
+    EXPECT_EQ(*code, DWORD{0});
+  }
+}
+
+}  // namespace
+}  // namespace e2e

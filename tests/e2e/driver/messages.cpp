@@ -1,0 +1,140 @@
+// The program's messages: the range message, the character filter, and the error report for
+// text that is no number, with what each answer does.
+#include <algorithm>
+
+#include "check.h"
+#include "quillet_window.h"
+
+namespace e2e {
+namespace {
+
+const std::wstring kCaption = L"quillet";  // the executable's name
+const std::wstring kFilterText = L"Use only numerical characters, Backspace, Delete or Enter";
+
+std::wstring WithoutAccelerator(std::wstring text) {
+  text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+  return text;
+}
+
+// A button list as "id text", the accelerator marks dropped, sorted by id.
+std::vector<DialogButton> Plain(std::vector<DialogButton> buttons) {
+  for (DialogButton& b : buttons) b.text = WithoutAccelerator(b.text);
+  std::sort(buttons.begin(), buttons.end(),
+            [](const DialogButton& a, const DialogButton& b) { return a.id < b.id; });
+  return buttons;
+}
+
+// Checks the one message box of app: owner, caption, text, icon and buttons.
+void ExpectMessage(const App& app, const MessageBoxView& box, const std::wstring& text, bool icon,
+                   const std::vector<DialogButton>& buttons) {
+  EXPECT_TRUE(box.owner == app.Main());
+  EXPECT_EQ(box.caption, kCaption);
+  EXPECT_EQ(box.texts, std::vector<std::wstring>{text});
+  EXPECT_EQ(box.has_icon, icon);
+  EXPECT_EQ(Plain(box.buttons), buttons);
+}
+
+const std::vector<DialogButton> kOkOnly = {{IDOK, L"OK"}};
+const std::vector<DialogButton> kOkCancel = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+
+SCENARIO(RangeMessageDismissedByEnterOrEscape) {
+  struct Case {
+    const char* key_name;
+    WORD key;
+  };
+  for (const Case c : {Case{"Enter", VK_RETURN}, Case{"Escape", VK_ESCAPE}}) {
+    SCOPE(std::string("dismissed with ") + c.key_name);
+    App app(exe);
+    QuilletWindow w(app);
+    Confirm(app, w.edt_4, L"300");
+    const HWND box = app.WaitForDialog();
+    ExpectMessage(app, ReadMessageBox(box), L"Value must be at most 255 or lower", false, kOkOnly);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }));
+    BringToFront(box);
+    Key(c.key);
+    REQUIRE_TRUE(app.WaitForNoDialog());
+    EXPECT_TRUE(WaitUntil([&] { return w.Checked() == CheckedFor(255); }));
+    EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"255"));
+    EXPECT_EQ(w.Checked(), CheckedFor(255));
+    EXPECT_EQ(w.Weights(), WeightsFor(255));
+    EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+    EXPECT_TRUE(app.Running());
+  }
+}
+
+SCENARIO(FilterRefusesALetterInEveryField) {
+  App app(exe);
+  QuilletWindow w(app);
+  struct Case {
+    const char* name;
+    HWND field;
+  };
+  for (const Case c : {Case{"edt_1", w.edt_1}, Case{"edt_2", w.edt_2}, Case{"edt_3", w.edt_3},
+                       Case{"edt_4", w.edt_4}}) {
+    SCOPE(c.name);
+    const std::wstring before = TextOf(c.field);
+    Click(c.field);
+    REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == c.field; }));
+    Type(L"a");
+    const HWND box = app.WaitForDialog();
+    ExpectMessage(app, ReadMessageBox(box), kFilterText, false, kOkOnly);
+    EXPECT_EQ(TextOf(c.field), before);
+    PressDialogButton(box, IDOK);
+    REQUIRE_TRUE(app.WaitForNoDialog());
+    EXPECT_EQ(TextOf(c.field), before);
+    BringToFront(w.main);
+  }
+  EXPECT_EQ(w.Checked(), CheckedFor(3));
+}
+
+// Pastes text over the whole of edt_4 (Shift+Insert passes no character through the filter),
+// confirms it with Enter and returns the error report.
+HWND PasteAndConfirm(const App& app, const QuilletWindow& w, const std::wstring& text) {
+  Click(w.edt_4);
+  REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.edt_4; }));
+  SetClipboardText(text);
+  Key(VK_END);
+  Chord({VK_SHIFT, VK_HOME});
+  Chord({VK_SHIFT, VK_INSERT});
+  REQUIRE_TRUE(WaitUntil([&] { return TextOf(w.edt_4) == text; }));
+  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));  // pasting is not filtered
+  Key(VK_RETURN);
+  return app.WaitForDialog();
+}
+
+const std::wstring kReport12x =
+    L"\"12x\" is an invalid integer.\r\n\r\n"
+    L"Press OK to ignore and risk data corruption.\r\n"
+    L"Press Cancel to kill the program.";
+
+SCENARIO(ErrorReportOkGoesOn) {
+  App app(exe);
+  QuilletWindow w(app);
+  const HWND box = PasteAndConfirm(app, w, L"12x");
+  ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
+  PressDialogButton(box, IDOK);
+  REQUIRE_TRUE(app.WaitForNoDialog());
+  EXPECT_TRUE(StaysFalse([&] { return !app.Running() || !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.Running());
+  EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"12x"));
+  EXPECT_EQ(w.Checked(), CheckedFor(3));
+  // The program goes on.
+  BringToFront(w.main);
+  Confirm(app, w.edt_4, L"12");
+  EXPECT_TRUE(WaitUntil([&] { return w.Checked() == CheckedFor(12); }));
+  EXPECT_EQ(w.Checked(), CheckedFor(12));
+}
+
+SCENARIO(ErrorReportCancelEndsWithStatusZero) {
+  App app(exe);
+  QuilletWindow w(app);
+  const HWND box = PasteAndConfirm(app, w, L"12x");
+  ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
+  PressDialogButton(box, IDCANCEL);
+  const std::optional<DWORD> code = app.WaitForExit();
+  REQUIRE_TRUE(code.has_value());
+  EXPECT_EQ(*code, DWORD{0});
+}
+
+}  // namespace
+}  // namespace e2e

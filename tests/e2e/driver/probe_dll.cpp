@@ -1,0 +1,26 @@
+// quillet_e2e_probe.dll: a message hook the driver sets on the program's GUI thread, so that a
+// few questions are answered from inside the program's process. Wine answers neither WM_GETICON
+// nor GetClassLongPtr(GCLP_HICON...) for a window of another process; here both are local.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "probe_protocol.h"
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    QuilletE2EProbe(int code, WPARAM wparam, LPARAM lparam) {
+  static const UINT query = RegisterWindowMessageW(e2e::kIconQueryMessage);
+  static const UINT reply = RegisterWindowMessageW(e2e::kIconReplyMessage);
+  if (code == HC_ACTION && wparam == PM_REMOVE) {
+    MSG* msg = reinterpret_cast<MSG*>(lparam);
+    if (msg->message == query) {
+      const HWND w = msg->hwnd;
+      const bool big =
+          SendMessageW(w, WM_GETICON, ICON_BIG, 0) != 0 || GetClassLongPtrW(w, GCLP_HICON) != 0;
+      const bool small =
+          SendMessageW(w, WM_GETICON, ICON_SMALL, 0) != 0 || GetClassLongPtrW(w, GCLP_HICONSM) != 0;
+      PostThreadMessageW(static_cast<DWORD>(msg->wParam), reply, big, small);
+      msg->message = WM_NULL;  // the program never sees the question
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}

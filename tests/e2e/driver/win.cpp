@@ -1,0 +1,532 @@
+#include "win.h"
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
+
+#include "check.h"
+#include "probe_protocol.h"
+
+namespace e2e {
+namespace {
+
+const App* g_current_app = nullptr;
+
+UINT Send(INPUT* inputs, std::size_t n) {
+  return SendInput(static_cast<UINT>(n), inputs, sizeof(INPUT));
+}
+
+bool IsExtendedKey(WORD vk) {
+  switch (vk) {
+    case VK_HOME:
+    case VK_END:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0u) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0u);
+  return in;
+}
+
+void SendKeys(const std::vector<INPUT>& keys) {
+  std::vector<INPUT> copy = keys;
+  if (Send(copy.data(), copy.size()) != copy.size()) {
+    Fail(__FILE__, __LINE__, "SendInput refused the keys, error " + Show(GetLastError()));
+  }
+}
+
+}  // namespace
+
+std::string Narrow(const std::wstring& s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
+                      nullptr);
+  return out;
+}
+
+bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms) {
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (pred()) return true;
+    if (GetTickCount64() >= deadline) return pred();
+    Sleep(10);
+  }
+}
+
+bool StaysFalse(const std::function<bool()>& pred, DWORD quiet_ms) {
+  return !WaitUntil(pred, quiet_ms);
+}
+
+std::wstring ClassOf(HWND w) {
+  wchar_t buf[256] = {};
+  GetClassNameW(w, buf, 256);
+  return buf;
+}
+
+std::wstring TextOf(HWND w) {
+  DWORD_PTR len = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &len)) {
+    Fail(__FILE__, __LINE__, "WM_GETTEXTLENGTH got no answer from the window");
+    return L"<no answer>";
+  }
+  std::wstring buf(len + 1, L'\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                           SMTO_ABORTIFHUNG, kWaitMs, &got)) {
+    Fail(__FILE__, __LINE__, "WM_GETTEXT got no answer from the window");
+    return L"<no answer>";
+  }
+  buf.resize(got < buf.size() ? got : buf.size() - 1);
+  return buf;
+}
+
+LONG_PTR StyleOf(HWND w) {
+  return GetWindowLongPtrW(w, GWL_STYLE);
+}
+int IdOf(HWND w) {
+  return GetDlgCtrlID(w);
+}
+
+bool IsChecked(HWND w) {
+  DWORD_PTR state = 0;
+  if (!SendMessageTimeoutW(w, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &state)) {
+    Fail(__FILE__, __LINE__, "BM_GETCHECK got no answer from the box");
+  }
+  return state == BST_CHECKED;
+}
+
+RECT RectIn(HWND ref, HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  MapWindowPoints(HWND_DESKTOP, ref, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::vector<HWND> Descendants(HWND root, const wchar_t* cls) {
+  struct Ctx {
+    std::vector<HWND> found;
+    const wchar_t* cls;
+  } ctx{{}, cls};
+  EnumChildWindows(
+      root,
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(p);
+        if (!c->cls || ClassOf(w) == c->cls) c->found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+Rect ToRect(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::string Show(const Rect& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+         std::to_string(r.width) + ", " + std::to_string(r.height) + ")";
+}
+
+void BringToFront(HWND w) {
+  // Without a window manager the X11 driver lets any process take the foreground.
+  const bool ok = WaitUntil([&] {
+    if (GetForegroundWindow() == w) return true;
+    SetForegroundWindow(w);
+    return GetForegroundWindow() == w;
+  });
+  if (!ok) Fail(__FILE__, __LINE__, "the window did not come to the foreground");
+}
+
+void ClickAt(POINT screen) {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  // Rounded up, so that wine's scaling back (n * size >> 16) lands on the pixel itself.
+  move.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + w - 1) / w);
+  move.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + h - 1) / h);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  Send(&move, 1);
+  const bool arrived = WaitUntil([&] {
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == screen.x && p.y == screen.y;
+  });
+  if (!arrived) {
+    POINT p{};
+    GetCursorPos(&p);
+    Fail(__FILE__, __LINE__,
+         "the pointer went to (" + Show(p.x) + ", " + Show(p.y) + ") instead of (" +
+             Show(screen.x) + ", " + Show(screen.y) + ")");
+  }
+  INPUT buttons[2] = {};
+  buttons[0].type = buttons[1].type = INPUT_MOUSE;
+  buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send(buttons, 2);
+}
+
+void ClickClient(HWND w, POINT client) {
+  ClientToScreen(w, &client);
+  ClickAt(client);
+}
+
+void Click(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+void Key(WORD vk) {
+  SendKeys({KeyInput(vk, false), KeyInput(vk, true)});
+}
+
+void Chord(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD vk : keys) in.push_back(KeyInput(vk, false));
+  for (auto it = keys.end(); it != keys.begin();) in.push_back(KeyInput(*--it, true));
+  SendKeys(in);
+}
+
+void Type(const std::wstring& text) {
+  for (wchar_t c : text) {
+    const SHORT scan = VkKeyScanW(c);
+    if (scan == -1) {
+      INPUT in[2] = {};
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(c);
+      in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+      in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      SendKeys({in[0], in[1]});
+      continue;
+    }
+    const WORD vk = static_cast<WORD>(scan & 0xff);
+    const int shift = (scan >> 8) & 0xff;
+    std::vector<INPUT> in;
+    if (shift & 1) in.push_back(KeyInput(VK_SHIFT, false));
+    in.push_back(KeyInput(vk, false));
+    in.push_back(KeyInput(vk, true));
+    if (shift & 1) in.push_back(KeyInput(VK_SHIFT, true));
+    SendKeys(in);
+  }
+}
+
+void SetClipboardText(const std::wstring& text) {
+  const bool opened = WaitUntil([] { return OpenClipboard(nullptr) != 0; });
+  REQUIRE_TRUE(opened);
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (mem) {
+    std::memcpy(GlobalLock(mem), text.c_str(), bytes);
+    GlobalUnlock(mem);
+    if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+  }
+  CloseClipboard();
+}
+
+std::string Show(const DialogButton& b) {
+  return "{" + std::to_string(b.id) + ", " + Show(b.text) + "}";
+}
+
+MessageBoxView ReadMessageBox(HWND dialog) {
+  MessageBoxView v;
+  v.hwnd = dialog;
+  v.owner = GetWindow(dialog, GW_OWNER);
+  v.caption = TextOf(dialog);
+  for (HWND w : Descendants(dialog)) {
+    if (!IsWindowVisible(w)) continue;
+    const std::wstring cls = ClassOf(w);
+    if (cls == L"Static") {
+      if ((StyleOf(w) & SS_TYPEMASK) == SS_ICON) {
+        v.has_icon = true;
+      } else if (std::wstring t = TextOf(w); !t.empty()) {
+        v.texts.push_back(t);
+      }
+    } else if (cls == L"Button") {
+      v.buttons.push_back({IdOf(w), TextOf(w)});
+    }
+  }
+  return v;
+}
+
+void PressDialogButton(HWND dialog, int id) {
+  PostMessageW(dialog, TDM_CLICK_BUTTON, static_cast<WPARAM>(id), 0);
+}
+
+App::App(const std::wstring& exe) {
+  std::wstring cmdline = L"\"" + exe + L"\"";
+  std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/") + 1);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  if (!CreateProcessW(exe.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      dir.empty() ? nullptr : dir.c_str(), &si, &process_)) {
+    FailAndAbort(__FILE__, __LINE__,
+                 "CreateProcess failed for " + Show(exe) + ", error " + Show(GetLastError()));
+  }
+  g_current_app = this;
+  WaitForInputIdle(process_.hProcess, kLaunchMs);
+  const bool shown = WaitUntil(
+      [&] {
+        struct Ctx {
+          DWORD pid;
+          HWND found;
+        } ctx{process_.dwProcessId, nullptr};
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+              auto* c = reinterpret_cast<Ctx*>(p);
+              DWORD pid = 0;
+              GetWindowThreadProcessId(w, &pid);
+              if (pid == c->pid && IsWindowVisible(w) && !GetWindow(w, GW_OWNER) &&
+                  ClassOf(w) != L"#32770") {
+                c->found = w;
+                return FALSE;
+              }
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&ctx));
+        main_ = ctx.found;
+        return main_ != nullptr || !Running();
+      },
+      kLaunchMs);
+  if (!main_) {
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lx", static_cast<unsigned long>(code));
+    FailAndAbort(__FILE__, __LINE__,
+                 std::string(shown ? "the program ended before showing a window, exit code "
+                                   : "no window within the launch time; state ") +
+                     hex + (code == 0xc0000135 ? " (a DLL it needs was not found)" : ""));
+  }
+  // The window is shown from inside the start-up; wait for the loop to take over.
+  WaitForInputIdle(process_.hProcess, kWaitMs);
+  BringToFront(main_);
+}
+
+App::~App() {
+  if (Running()) {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, kWaitMs);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+  if (g_current_app == this) g_current_app = nullptr;
+}
+
+HWND App::Focused() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+std::vector<HWND> App::Dialogs() const {
+  struct Ctx {
+    DWORD pid;
+    std::vector<HWND> found;
+  } ctx{process_.dwProcessId, {}};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == c->pid && IsWindowVisible(w) && ClassOf(w) == L"#32770") c->found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+HWND App::WaitForDialog(DWORD timeout_ms) const {
+  std::vector<HWND> found;
+  WaitUntil([&] { return !(found = Dialogs()).empty(); }, timeout_ms);
+  if (found.empty()) FailAndAbort(__FILE__, __LINE__, "no message box appeared");
+  if (found.size() != 1) Fail(__FILE__, __LINE__, Show(found.size()) + " message boxes at once");
+  return found[0];
+}
+
+bool App::WaitForNoDialog(DWORD timeout_ms) const {
+  return WaitUntil([&] { return Dialogs().empty(); }, timeout_ms);
+}
+
+bool App::Running() const {
+  return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> App::WaitForExit(DWORD timeout_ms) const {
+  if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+void App::Dump() const {
+  if (!Running()) {
+    std::printf("  (the program has ended)\n");
+    return;
+  }
+  auto line = [&](HWND w, int depth) {
+    const Rect r = ToRect(RectIn(main_, w));
+    const std::wstring cls = ClassOf(w);
+    std::printf("  %*s%p %s %s style=%08llx id=%d%s%s text=%s\n", depth * 2, "",
+                static_cast<void*>(w), Narrow(cls).c_str(), Show(r).c_str(),
+                static_cast<unsigned long long>(StyleOf(w)), IdOf(w),
+                IsWindowVisible(w) ? "" : " hidden",
+                cls == L"Button" ? (IsChecked(w) ? " checked" : " unchecked") : "",
+                Show(TextOf(w)).c_str());
+  };
+  std::vector<HWND> tops;
+  struct Ctx {
+    DWORD pid;
+    std::vector<HWND>* tops;
+  } ctx{process_.dwProcessId, &tops};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == c->pid && IsWindowVisible(w)) c->tops->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  std::printf("  window state (rects in the main window's client coordinates), focus %p:\n",
+              static_cast<void*>(Focused()));
+  for (HWND top : tops) {
+    line(top, 0);
+    for (HWND child : Descendants(top)) {
+      int depth = 0;
+      for (HWND p = child; p && p != top; p = GetParent(p)) ++depth;
+      line(child, depth);
+    }
+  }
+  std::fflush(stdout);
+}
+
+std::optional<Icons> QueryIcons(HWND w) {
+  wchar_t self[MAX_PATH * 2] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
+  std::wstring dll = self;
+  dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"quillet_e2e_probe.dll";
+  HMODULE module = LoadLibraryW(dll.c_str());
+  if (!module) {
+    Fail(__FILE__, __LINE__, "cannot load " + Show(dll) + ", error " + Show(GetLastError()));
+    return std::nullopt;
+  }
+  auto proc = reinterpret_cast<HOOKPROC>(
+      reinterpret_cast<void*>(GetProcAddress(module, "QuilletE2EProbe")));
+  const UINT query = RegisterWindowMessageW(kIconQueryMessage);
+  const UINT reply = RegisterWindowMessageW(kIconReplyMessage);
+  MSG msg{};
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread needs a queue for the answer
+  HHOOK hook =
+      proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, module, GetWindowThreadProcessId(w, nullptr))
+           : nullptr;
+  std::optional<Icons> answer;
+  if (hook) {
+    PostMessageW(w, query, GetCurrentThreadId(), 0);
+    WaitUntil([&] {
+      if (!PeekMessageW(&msg, nullptr, reply, reply, PM_REMOVE)) return false;
+      answer = Icons{msg.wParam != 0, msg.lParam != 0};
+      return true;
+    });
+    UnhookWindowsHookEx(hook);
+  } else {
+    Fail(__FILE__, __LINE__, "cannot set the probe's hook, error " + Show(GetLastError()));
+  }
+  FreeLibrary(module);
+  return answer;
+}
+
+std::vector<std::wstring> LoadedModules(HANDLE process) {
+  std::vector<HMODULE> mods(512);
+  DWORD needed = 0;
+  if (!EnumProcessModulesEx(process, mods.data(), static_cast<DWORD>(mods.size() * sizeof(HMODULE)),
+                            &needed, LIST_MODULES_ALL)) {
+    Fail(__FILE__, __LINE__, "EnumProcessModulesEx failed, error " + Show(GetLastError()));
+    return {};
+  }
+  mods.resize(std::min<std::size_t>(mods.size(), needed / sizeof(HMODULE)));
+  std::vector<std::wstring> paths;
+  for (HMODULE m : mods) {
+    wchar_t buf[MAX_PATH * 2] = {};
+    if (GetModuleFileNameExW(process, m, buf, MAX_PATH * 2)) paths.push_back(buf);
+  }
+  return paths;
+}
+
+std::wstring BaseNameLower(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
+  for (wchar_t& c : base) c = static_cast<wchar_t>(towlower(c));
+  return base;
+}
+
+const App* CurrentApp() {
+  return g_current_app;
+}
+
+bool SaveScreenshot(const std::wstring& path) {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;  // bottom-up, as BMP files store it
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = false;
+  if (dib) {
+    HGDIOBJ old = SelectObject(mem, dib);
+    ok = BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY) != 0;
+    GdiFlush();
+    SelectObject(mem, old);
+    const DWORD stride = static_cast<DWORD>((w * 3 + 3) & ~3);
+    const DWORD image = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4d42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + image;
+    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
+      ok = ok && std::fwrite(&fh, sizeof fh, 1, f) == 1 &&
+           std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
+           std::fwrite(bits, 1, image, f) == image;
+      std::fclose(f);
+    } else {
+      ok = false;
+    }
+    DeleteObject(dib);
+  }
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+}  // namespace e2e

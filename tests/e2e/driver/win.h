@@ -1,0 +1,133 @@
+// Reading and driving another process's windows: bounded polling, cross-process reads, real
+// input through SendInput, and the launched program's lifetime.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// How long any one thing the program is expected to do may take under wine.
+constexpr DWORD kWaitMs = 5000;
+// Starting a process in a booted prefix; the first start of a session takes the longest.
+constexpr DWORD kLaunchMs = 30000;
+// After the expected state is reached, how long nothing else (no message box) may turn up.
+constexpr DWORD kQuietMs = 300;
+
+std::string Narrow(const std::wstring& s);
+
+// Polls every 10 ms until pred holds or timeout_ms passed; returns whether it held.
+bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms = kWaitMs);
+// Holds that pred stays false for quiet_ms; returns false as soon as it becomes true.
+bool StaysFalse(const std::function<bool()>& pred, DWORD quiet_ms = kQuietMs);
+
+std::wstring ClassOf(HWND w);
+std::wstring TextOf(HWND w);  // WM_GETTEXT, which the system carries across processes
+LONG_PTR StyleOf(HWND w);
+int IdOf(HWND w);
+bool IsChecked(HWND w);  // BM_GETCHECK
+// w's window rectangle in the client coordinates of ref (MapWindowPoints).
+RECT RectIn(HWND ref, HWND w);
+// All windows below root, depth first; only those of class cls when it is given.
+std::vector<HWND> Descendants(HWND root, const wchar_t* cls = nullptr);
+
+struct Rect {
+  LONG left, top, width, height;
+  bool operator==(const Rect&) const = default;
+};
+Rect ToRect(const RECT& r);
+std::string Show(const Rect& r);
+
+// Real input. Keys and clicks go to the foreground window's thread, so BringToFront first.
+void BringToFront(HWND w);
+void ClickAt(POINT screen);
+void Click(HWND w);  // the centre of w
+void ClickClient(HWND w, POINT client);
+void Key(WORD vk);                             // press and release
+void Chord(std::initializer_list<WORD> keys);  // each pressed in order, released in reverse
+void Type(const std::wstring& text);
+
+void SetClipboardText(const std::wstring& text);
+
+// Task dialogs as the program shows its messages.
+struct DialogButton {
+  int id;
+  std::wstring text;
+  bool operator==(const DialogButton&) const = default;
+};
+std::string Show(const DialogButton& b);
+
+struct MessageBoxView {
+  HWND hwnd = nullptr;
+  HWND owner = nullptr;
+  std::wstring caption;
+  std::vector<std::wstring> texts;    // the non-empty text Statics, in window order
+  bool has_icon = false;              // a Static with SS_ICON
+  std::vector<DialogButton> buttons;  // the visible Buttons
+};
+MessageBoxView ReadMessageBox(HWND dialog);
+// TDM_CLICK_BUTTON, posted: the answer may end the program.
+void PressDialogButton(HWND dialog, int id);
+
+// One run of the program under test. Ends it, if still running, when destroyed.
+class App {
+ public:
+  // Starts exe and waits until its main window is visible and the program idle; a scenario
+  // that cannot start its program is aborted.
+  explicit App(const std::wstring& exe);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  HWND Main() const { return main_; }
+  HANDLE Process() const { return process_.hProcess; }
+  DWORD Pid() const { return process_.dwProcessId; }
+  HWND Focused() const;  // the focus of the main window's thread (GetGUIThreadInfo)
+
+  // Visible #32770 windows of the process, owned by the main window or not.
+  std::vector<HWND> Dialogs() const;
+  // Waits for exactly one dialog to be shown; aborts the scenario if none comes.
+  HWND WaitForDialog(DWORD timeout_ms = kWaitMs) const;
+  bool WaitForNoDialog(DWORD timeout_ms = kWaitMs) const;
+
+  bool Running() const;
+  std::optional<DWORD> WaitForExit(DWORD timeout_ms = kWaitMs) const;
+
+  // Every top-level window of the process and all its children, for a failure report.
+  void Dump() const;
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND main_ = nullptr;
+};
+
+// Whether a window of another process has a big and a small icon, asked from inside that
+// process through quillet_e2e_probe.dll, which sits next to the driver. Empty if no answer.
+struct Icons {
+  bool big = false;
+  bool small = false;
+};
+std::optional<Icons> QueryIcons(HWND w);
+
+// Full paths of the modules loaded in a process (EnumProcessModulesEx, GetModuleFileNameEx).
+std::vector<std::wstring> LoadedModules(HANDLE process);
+// The file name part of a path, lower-cased.
+std::wstring BaseNameLower(const std::wstring& path);
+
+// The App of the running scenario, for the failure report; null between runs.
+const App* CurrentApp();
+// Writes the whole screen as a BMP.
+bool SaveScreenshot(const std::wstring& path);
+
+}  // namespace e2e
