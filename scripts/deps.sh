@@ -24,3 +24,5 @@ QUILLET_BUILD_PACKAGES=(cmake g++ make python3 clang-format g++-mingw-w64-i686 g
 QUILLET_WINE_PACKAGES=(wine64 wine fonts-wine)
 # The tests: GoogleTest, and a virtual X display for the real window.
 QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
+# Fuzzing the conversion (clang with libFuzzer) and the memory check of the headless tests.
+QUILLET_TEST_PACKAGES+=(clang libclang-rt-14-dev valgrind)
