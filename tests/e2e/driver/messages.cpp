@@ -52,7 +52,7 @@ SCENARIO(RangeMessageDismissedByEnterOrEscape) {
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }));
     BringToFront(box);
     Key(c.key);
-    REQUIRE_TRUE(app.WaitForNoDialog());
+    app.BackToMain();
     EXPECT_TRUE(WaitUntil([&] { return w.Checked() == CheckedFor(255); }));
     EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"255"));
     EXPECT_EQ(w.Checked(), CheckedFor(255));
@@ -80,9 +80,8 @@ SCENARIO(FilterRefusesALetterInEveryField) {
     ExpectMessage(app, ReadMessageBox(box), kFilterText, false, kOkOnly);
     EXPECT_EQ(TextOf(c.field), before);
     PressDialogButton(box, IDOK);
-    REQUIRE_TRUE(app.WaitForNoDialog());
+    app.BackToMain();
     EXPECT_EQ(TextOf(c.field), before);
-    BringToFront(w.main);
   }
   EXPECT_EQ(w.Checked(), CheckedFor(3));
 }
@@ -113,13 +112,12 @@ SCENARIO(ErrorReportOkGoesOn) {
   const HWND box = PasteAndConfirm(app, w, L"12x");
   ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
   PressDialogButton(box, IDOK);
-  REQUIRE_TRUE(app.WaitForNoDialog());
+  app.BackToMain();
   EXPECT_TRUE(StaysFalse([&] { return !app.Running() || !app.Dialogs().empty(); }));
   EXPECT_TRUE(app.Running());
   EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"12x"));
   EXPECT_EQ(w.Checked(), CheckedFor(3));
   // The program goes on.
-  BringToFront(w.main);
   Confirm(app, w.edt_4, L"12");
   EXPECT_TRUE(WaitUntil([&] { return w.Checked() == CheckedFor(12); }));
   EXPECT_EQ(w.Checked(), CheckedFor(12));

@@ -372,6 +372,18 @@ bool App::WaitForNoDialog(DWORD timeout_ms) const {
   return WaitUntil([&] { return Dialogs().empty(); }, timeout_ms);
 }
 
+void App::BackToMain() const {
+  if (!WaitForNoDialog()) FailAndAbort(__FILE__, __LINE__, "the message box did not close");
+  BringToFront(main_);
+  const bool focused = WaitUntil([&] {
+    const HWND f = Focused();
+    return f && IsChild(main_, f);
+  });
+  if (!focused) {
+    FailAndAbort(__FILE__, __LINE__, "the focus did not come back to the window's controls");
+  }
+}
+
 bool App::Running() const {
   return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
 }

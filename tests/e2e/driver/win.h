@@ -100,6 +100,10 @@ class App {
   // Waits for exactly one dialog to be shown; aborts the scenario if none comes.
   HWND WaitForDialog(DWORD timeout_ms = kWaitMs) const;
   bool WaitForNoDialog(DWORD timeout_ms = kWaitMs) const;
+  // After a message box was answered: waits until it is gone, the main window is in the
+  // foreground again and its thread has put the keyboard focus back on one of its controls.
+  // Input sent before that may land nowhere. Aborts the scenario if that does not happen.
+  void BackToMain() const;
 
   bool Running() const;
   std::optional<DWORD> WaitForExit(DWORD timeout_ms = kWaitMs) const;
