@@ -16,6 +16,24 @@ namespace {
 
 const App* g_current_app = nullptr;
 
+// Enumeration callbacks are __stdcall on i686, which a lambda does not convert to.
+BOOL CALLBACK CollectWindow(HWND w, LPARAM found) {
+  reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+  return TRUE;
+}
+
+// The visible top-level windows of a process, front to back.
+std::vector<HWND> VisibleTopLevelWindows(DWORD pid) {
+  std::vector<HWND> all;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+  std::erase_if(all, [&](HWND w) {
+    DWORD owner_pid = 0;
+    GetWindowThreadProcessId(w, &owner_pid);
+    return owner_pid != pid || !IsWindowVisible(w);
+  });
+  return all;
+}
+
 UINT Send(INPUT* inputs, std::size_t n) {
   return SendInput(static_cast<UINT>(n), inputs, sizeof(INPUT));
 }
@@ -125,19 +143,10 @@ RECT RectIn(HWND ref, HWND w) {
 }
 
 std::vector<HWND> Descendants(HWND root, const wchar_t* cls) {
-  struct Ctx {
-    std::vector<HWND> found;
-    const wchar_t* cls;
-  } ctx{{}, cls};
-  EnumChildWindows(
-      root,
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(p);
-        if (!c->cls || ClassOf(w) == c->cls) c->found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
-  return ctx.found;
+  std::vector<HWND> found;
+  EnumChildWindows(root, CollectWindow, reinterpret_cast<LPARAM>(&found));
+  if (cls) std::erase_if(found, [&](HWND w) { return ClassOf(w) != cls; });
+  return found;
 }
 
 Rect ToRect(const RECT& r) {
@@ -290,24 +299,13 @@ App::App(const std::wstring& exe) {
   WaitForInputIdle(process_.hProcess, kLaunchMs);
   const bool shown = WaitUntil(
       [&] {
-        struct Ctx {
-          DWORD pid;
-          HWND found;
-        } ctx{process_.dwProcessId, nullptr};
-        EnumWindows(
-            [](HWND w, LPARAM p) -> BOOL {
-              auto* c = reinterpret_cast<Ctx*>(p);
-              DWORD pid = 0;
-              GetWindowThreadProcessId(w, &pid);
-              if (pid == c->pid && IsWindowVisible(w) && !GetWindow(w, GW_OWNER) &&
-                  ClassOf(w) != L"#32770") {
-                c->found = w;
-                return FALSE;
-              }
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&ctx));
-        main_ = ctx.found;
+        main_ = nullptr;
+        for (HWND w : VisibleTopLevelWindows(process_.dwProcessId)) {
+          if (!GetWindow(w, GW_OWNER) && ClassOf(w) != L"#32770") {
+            main_ = w;
+            break;
+          }
+        }
         return main_ != nullptr || !Running();
       },
       kLaunchMs);
@@ -344,20 +342,9 @@ HWND App::Focused() const {
 }
 
 std::vector<HWND> App::Dialogs() const {
-  struct Ctx {
-    DWORD pid;
-    std::vector<HWND> found;
-  } ctx{process_.dwProcessId, {}};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == c->pid && IsWindowVisible(w) && ClassOf(w) == L"#32770") c->found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
-  return ctx.found;
+  std::vector<HWND> found = VisibleTopLevelWindows(process_.dwProcessId);
+  std::erase_if(found, [](HWND w) { return ClassOf(w) != L"#32770"; });
+  return found;
 }
 
 HWND App::WaitForDialog(DWORD timeout_ms) const {
@@ -410,20 +397,7 @@ void App::Dump() const {
                 cls == L"Button" ? (IsChecked(w) ? " checked" : " unchecked") : "",
                 Show(TextOf(w)).c_str());
   };
-  std::vector<HWND> tops;
-  struct Ctx {
-    DWORD pid;
-    std::vector<HWND>* tops;
-  } ctx{process_.dwProcessId, &tops};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == c->pid && IsWindowVisible(w)) c->tops->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
+  const std::vector<HWND> tops = VisibleTopLevelWindows(process_.dwProcessId);
   std::printf("  window state (rects in the main window's client coordinates), focus %p:\n",
               static_cast<void*>(Focused()));
   for (HWND top : tops) {
