@@ -1,0 +1,20 @@
+// Random user sessions on the headless backend: a seeded stream of the user's actions (typing
+// any character, keys, clicks on the fields and boxes, pastes, leaving the window and coming
+// back, message boxes answered every way they can be), with the window's rules checked after
+// every action. A seed always gives the same session.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SessionResult {
+  int actions_done = 0;
+  // The user ended the program from the error report (Cancel, Escape or its close button).
+  bool ended_from_report = false;
+  // The first rule that did not hold, with the action that broke it; empty when all held.
+  std::string failure;
+};
+
+// Runs one session of up to `actions` actions, then closes the window. With verbose, prints
+// every action and what it showed.
+SessionResult RunSession(std::uint64_t seed, int actions, bool verbose);
