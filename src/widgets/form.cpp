@@ -77,8 +77,8 @@ void Form::Load(const FormDescription& description, NameResolver& names) {
   SetName(std::string(description.name));
   SetCaption(std::string(description.caption));
   SetBounds(description.client_bounds);
-  border_style_ = description.border_style;
-  border_icons_ = description.border_icons;
+  SetBorderStyle(description.border_style);
+  SetBorderIcons(description.border_icons);
   if (!description.on_create.empty()) on_create = names.Notify(description.on_create);
   if (!description.on_close.empty()) on_close = names.Close(description.on_close);
   EnsurePeer();
