@@ -1,0 +1,60 @@
+#include "widgets/check_box.h"
+
+#include "widgets/gtk/gtk.h"
+
+namespace widgets::gtk {
+namespace {
+
+class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
+ public:
+  CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent)
+      : WidgetPeer(backend, box, gtk_check_button_new_with_label(""), parent) {
+    toggled_ = g_signal_connect(widget_, "toggled", G_CALLBACK(OnToggled), this);
+    WatchFocus();
+  }
+
+  void SetText(const std::string& text) override {
+    gtk_button_set_label(GTK_BUTTON(widget_), text.c_str());
+  }
+
+  // GTK reports every change of state as a toggle, a change by code too; the layer raises the
+  // click for those itself, so this one goes unreported.
+  void SetChecked(bool checked) override {
+    g_signal_handler_block(widget_, toggled_);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), checked);
+    g_signal_handler_unblock(widget_, toggled_);
+  }
+
+  // The box, its spacing and the caption in the widget's font, as the theme lays them out.
+  Size PreferredSize(const std::string& caption) const override {
+    GtkButton* button = GTK_BUTTON(widget_);
+    const std::string current = gtk_button_get_label(button);
+    gint width = 0;
+    gint height = 0;
+    gtk_widget_get_size_request(widget_, &width, &height);
+    gtk_widget_set_size_request(widget_, -1, -1);
+    if (caption != current) gtk_button_set_label(button, caption.c_str());
+    GtkRequisition natural{};
+    gtk_widget_get_preferred_size(widget_, nullptr, &natural);
+    if (caption != current) gtk_button_set_label(button, current.c_str());
+    gtk_widget_set_size_request(widget_, width, height);
+    return {natural.width, natural.height};
+  }
+
+ private:
+  static void OnToggled(GtkToggleButton* button, gpointer self) {
+    auto& box = static_cast<CheckBox&>(static_cast<CheckBoxPeer*>(self)->control_);
+    box.NativeToggled(gtk_toggle_button_get_active(button) != FALSE);
+  }
+
+  gulong toggled_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box,
+                                                                   ControlPeer& parent) {
+  return std::make_unique<CheckBoxPeer>(*this, box, parent);
+}
+
+}  // namespace widgets::gtk

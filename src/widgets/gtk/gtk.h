@@ -1,0 +1,165 @@
+// Internal to the GTK backend: the backend's state, the peer base, and helpers shared by the
+// per-control files. Nothing outside src/widgets/gtk/ and its tests includes this or GTK.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "widgets/backend.h"
+#include "widgets/control.h"
+
+namespace widgets::gtk {
+
+// The application icon at every size the artwork is drawn in, as PNG files; generated at build
+// time from res/icon/make_icon.py (icon_images.cpp in the build tree).
+struct IconImage {
+  const unsigned char* png;
+  std::size_t size;
+};
+std::span<const IconImage> IconImages();
+
+// The layer's line break ("\r\n") as GTK shows one ("\n").
+std::string ToGtkText(const std::string& text);
+
+// Everything the backend keeps, in one place.
+class Backend : public widgets::Backend {
+ public:
+  Backend();
+  ~Backend() override;
+
+  void Initialize() override;
+  std::string ExecutablePath() const override;
+  std::unique_ptr<widgets::FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<ControlPeer> CreatePanelPeer(Panel& panel, ControlPeer& parent) override;
+  std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text, ControlPeer& parent) override;
+  std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
+  std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
+                                                            ControlPeer& parent) override;
+  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  void RunLoop() override;
+  void Quit() override;
+  void WakeForPosted() override;
+  void ExitProcessNow(int status) override;
+
+  GtkWindow* MainWindow() const { return main_window_; }
+  void SetMainWindow(GtkWindow* window) { main_window_ = window; }
+
+  // Our controls by widget, so that focus and key events can name the control.
+  void Register(GtkWidget* widget, Control& control) { controls_[widget] = &control; }
+  void Unregister(GtkWidget* widget) { controls_.erase(widget); }
+  Control* ControlOf(GtkWidget* widget) const;
+
+  // A form's window: the widget GTK is about to give the focus to, while it moves inside the
+  // window, so that the widget losing the focus can name the one taking it.
+  void SetFocusMoving(GtkWidget* to) { focus_moving_to_ = to; }
+  GtkWidget* FocusMovingTo() const { return focus_moving_to_; }
+
+  // Keys that reach a form's window, before GTK does anything with them. True when the key is
+  // fully handled and GTK must not see it.
+  bool KeyPress(GtkWindow* window, const GdkEventKey& event);
+  void KeyRelease(GtkWindow* window, const GdkEventKey& event);
+
+  // Without a window manager nobody gives a newly shown window the focus; Windows activates a
+  // window it shows, and so do we, once the window is on the screen.
+  static void ActivateWhenMapped(GtkWidget* window);
+
+ private:
+  static gboolean RunPosted(gpointer self);
+
+  GMainLoop* loop_ = nullptr;
+  bool quit_ = false;
+  guint wake_source_ = 0;
+  GtkWindow* main_window_ = nullptr;
+  GtkWidget* focus_moving_to_ = nullptr;
+  GtkCssProvider* css_ = nullptr;
+  // The boxes showing, the newest last: each is owned by the one before, the first by the
+  // main window.
+  std::vector<GtkWindow*> boxes_;
+  std::unordered_map<GtkWidget*, Control*> controls_;
+};
+
+// The widget behind any peer of this backend, and the fixed-layout container that a form or a
+// panel places its children in.
+class NativeWidget {
+ public:
+  explicit NativeWidget(GtkWidget* widget) : widget_(widget) {}
+  virtual ~NativeWidget() = default;
+  GtkWidget* Widget() const { return widget_; }
+  virtual GtkLayout* ChildArea() const { return nullptr; }
+
+ protected:
+  GtkWidget* widget_;
+};
+
+// The peer part every child control has: one widget at a fixed place in its parent's area,
+// registered while it lives.
+template <class Interface>
+class WidgetPeer : public Interface, public NativeWidget {
+ public:
+  WidgetPeer(Backend& backend, Control& control, GtkWidget* widget, ControlPeer& parent)
+      : NativeWidget(widget),
+        backend_(backend),
+        control_(control),
+        area_(dynamic_cast<NativeWidget&>(parent).ChildArea()) {
+    g_object_ref_sink(widget_);
+    backend_.Register(widget_, control_);
+    gtk_layout_put(area_, widget_, 0, 0);
+    gtk_widget_show(widget_);
+  }
+  ~WidgetPeer() override {
+    // No more reports: the control is going, and GTK moves the focus off a widget it destroys.
+    g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         this);
+    backend_.Unregister(widget_);
+    gtk_widget_destroy(widget_);
+    g_object_unref(widget_);
+  }
+
+  void SetBounds(const Rect& r) override {
+    gtk_layout_move(area_, widget_, r.left, r.top);
+    gtk_widget_set_size_request(widget_, r.width, r.height);
+  }
+  void SetHint(const std::string& hint) override {
+    gtk_widget_set_tooltip_text(widget_, hint.empty() ? nullptr : ToGtkText(hint).c_str());
+  }
+  void SetFocus() override { gtk_widget_grab_focus(widget_); }
+
+ protected:
+  // For a control that takes the focus: reports it arriving and leaving, and keeps GTK from
+  // moving it on by itself when an arrow key finds no more text to move through.
+  void WatchFocus() {
+    g_signal_connect(widget_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+    g_signal_connect(widget_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(widget_, "keynav-failed", G_CALLBACK(OnKeynavFailed), this);
+  }
+
+  Backend& backend_;
+  Control& control_;
+  GtkLayout* area_;
+
+ private:
+  static gboolean OnFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<WidgetPeer*>(self)->control_.NativeFocusIn();
+    return FALSE;
+  }
+  static gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* peer = static_cast<WidgetPeer*>(self);
+    peer->control_.NativeFocusOut(peer->backend_.ControlOf(peer->backend_.FocusMovingTo()));
+    return FALSE;
+  }
+  static gboolean OnKeynavFailed(GtkWidget*, GtkDirectionType, gpointer) { return TRUE; }
+};
+
+inline GtkWidget* WidgetOf(ControlPeer& peer) {
+  return dynamic_cast<NativeWidget&>(peer).Widget();
+}
+
+// The modifiers held, as the layer names them.
+ShiftState ShiftOf(guint state);
+
+}  // namespace widgets::gtk
