@@ -26,3 +26,5 @@ QUILLET_WINE_PACKAGES=(wine64 wine fonts-wine)
 QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
 # Fuzzing the conversion (clang with libFuzzer) and the memory check of the headless tests.
 QUILLET_TEST_PACKAGES+=(clang libclang-rt-14-dev valgrind)
+# The benchmarks (bench/): Google Benchmark for the headless handlers.
+QUILLET_TEST_PACKAGES+=(libbenchmark-dev)

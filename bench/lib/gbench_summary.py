@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Summarises a Google Benchmark JSON file (--benchmark_out) with repetitions: per benchmark,
+the median and min-max over the repetitions of the time per operation, and the target.
+
+    gbench_summary.py RESULTS.json TARGET_US
+"""
+import json
+import statistics
+import sys
+
+
+def main() -> int:
+    results = json.load(open(sys.argv[1]))
+    target = float(sys.argv[2])
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    times: dict[str, list[float]] = {}
+    status = 0
+    for r in results["benchmarks"]:
+        name = r.get("run_name", r["name"]).split("/")[0]
+        if r.get("error_occurred"):
+            print(f"  {name}: ERROR {r.get('error_message', '')}")
+            status = 1
+            continue
+        if r.get("run_type", "iteration") != "iteration":
+            continue
+        times.setdefault(name, []).append(r["real_time"] * scale[r.get("time_unit", "ns")])
+    for name, t in times.items():
+        m = statistics.median(t)
+        verdict = "met" if m < target else "MISSED"
+        print(f"  {name:20} {m:8.2f} us  [{min(t):.2f}-{max(t):.2f}] over {len(t)} repetitions"
+              f"  target < {target:g} us: {verdict}")
+    if not times:
+        print("  no results")
+        status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

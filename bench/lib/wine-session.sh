@@ -1,0 +1,71 @@
+# Sourced by the bench scripts: one virtual display and one booted wine prefix for every
+# Windows run of a benchmark session, the same conditions as the end-to-end tier
+# (tests/e2e/run-under-wine): Xvfb 1280x1024x24, a fresh win64 prefix, no Mono or Gecko,
+# X11 Driver Managed=N and Decorated=N (no window manager; wine draws the frame itself).
+#
+# bench_wine_session starts them unless QUILLET_BENCH_SESSION is set already (run-all starts
+# one session for all its parts); the display and prefix are removed on exit.
+
+bench_log() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
+
+bench_wine_session() {
+  if [[ -n ${QUILLET_BENCH_SESSION-} ]]; then return 0; fi
+  local tool
+  for tool in wine wineserver wineboot Xvfb timeout; do
+    command -v "$tool" >/dev/null || { bench_log "$tool is not installed"; exit 2; }
+  done
+  bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
+  bench_xvfb_pid=""
+  trap bench_wine_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$bench_work/display" \
+    >"$bench_work/xvfb.log" 2>&1 &
+  bench_xvfb_pid=$!
+  local i
+  for ((i = 0; i < 200; ++i)); do
+    grep -qs '^[0-9]\+$' "$bench_work/display" && break
+    sleep 0.1
+  done
+  grep -qs '^[0-9]\+$' "$bench_work/display" || { bench_log "Xvfb did not start"; exit 2; }
+  export DISPLAY=":$(cat "$bench_work/display")"
+  export WINEPREFIX=$bench_work/prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  unset WINELOADER WINESERVER
+
+  local start=$SECONDS
+  if ! timeout -k 10 180 wineboot -i >"$bench_work/boot.log" 2>&1; then
+    bench_log "wineboot failed:"
+    tail -n 30 "$bench_work/boot.log" >&2
+    exit 2
+  fi
+  local value
+  for value in Managed Decorated; do
+    timeout -k 5 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f \
+      >>"$bench_work/boot.log" 2>&1 || { bench_log "could not set X11 Driver\\$value"; exit 2; }
+  done
+  # The registry is written back by wineserver; wait until the prefix is idle, so that the
+  # first measured start does not meet the boot's last work.
+  timeout -k 5 60 wineserver -w || true
+  bench_log "display $DISPLAY, prefix ready in $((SECONDS - start)) s"
+  export QUILLET_BENCH_SESSION=$bench_work
+}
+
+bench_wine_cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  if [[ -d ${bench_work-}/prefix ]]; then
+    WINEPREFIX=$bench_work/prefix timeout 20 wineserver -k 2>/dev/null || true
+    WINEPREFIX=$bench_work/prefix timeout 20 wineserver -w 2>/dev/null || true
+  fi
+  if [[ -n ${bench_xvfb_pid-} ]]; then
+    kill -TERM "$bench_xvfb_pid" 2>/dev/null || true
+    wait "$bench_xvfb_pid" 2>/dev/null || true
+  fi
+  [[ -n ${bench_work-} ]] && rm -rf "$bench_work"
+  exit "$status"
+}
+
+# A Linux path as wine's Z: drive sees it.
+bench_to_windows() { printf 'Z:%s' "${1//\//\\}"; }

@@ -1,0 +1,273 @@
+// quillet_handler_bench: the real program on the Win32 backend, in this process, with its
+// window shown and its loop running; from inside the loop it times the handlers as the native
+// controls deliver them, with QueryPerformanceCounter:
+//   value_confirm  Enter in the CV value field (key down, character, key up sent to the field)
+//                  until every text is rewritten, the nested box clicks included, and the work
+//                  it posted has run;
+//   box_click      BM_CLICK on a bit box (the button's own mouse down and up), likewise;
+//   address_confirm, cv17_confirm, cv18_confirm  Enter in each address field, likewise.
+// Each operation alternates between two inputs so that every run changes what it shows, and
+// each result is checked against the window afterwards. The time to paint what changed
+// (RedrawWindow with RDW_UPDATENOW) is measured separately, after the handler's time.
+//
+//   quillet_handler_bench.exe [--reps N]
+//
+// One line per operation on stdout, tab-separated:
+//   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US
+// Exit status 0 only if every result read back as expected.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "widgets/application.h"
+
+namespace {
+
+int g_reps = 2000;
+bool g_ok = true;
+LARGE_INTEGER g_frequency;
+
+double Microseconds(LONGLONG ticks) {
+  return static_cast<double>(ticks) * 1e6 / static_cast<double>(g_frequency.QuadPart);
+}
+
+LONGLONG Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// Runs what is posted to this thread (the layer's posted work among it), but no input, timers
+// or paints: those are not part of the handler.
+void DrainPosted() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+BOOL CALLBACK Collect(HWND w, LPARAM found) {
+  reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+  return TRUE;
+}
+
+std::wstring ClassOf(HWND w) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND w) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+struct Window {
+  HWND main = nullptr;
+  HWND edt_1 = nullptr, edt_2 = nullptr, edt_3 = nullptr, edt_4 = nullptr;
+  std::vector<HWND> bits;
+};
+
+// The fields and boxes as a user sees them, top to bottom: the CV value field, then the three
+// address fields; the boxes bit 0 first.
+Window FindWindowParts(HWND main) {
+  Window w;
+  w.main = main;
+  std::vector<HWND> all;
+  EnumChildWindows(main, Collect, reinterpret_cast<LPARAM>(&all));
+  std::vector<HWND> edits;
+  for (HWND c : all) {
+    if (ClassOf(c) == L"Edit") edits.push_back(c);
+    if (ClassOf(c) == L"Button" && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX)
+      w.bits.push_back(c);
+  }
+  auto by_top = [](HWND a, HWND b) {
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    return ra.top < rb.top;
+  };
+  std::sort(edits.begin(), edits.end(), by_top);
+  std::sort(w.bits.begin(), w.bits.end(), by_top);
+  if (edits.size() == 4) {
+    w.edt_4 = edits[0];
+    w.edt_1 = edits[1];
+    w.edt_2 = edits[2];
+    w.edt_3 = edits[3];
+  }
+  return w;
+}
+
+struct Sample {
+  std::vector<double> handler_us;
+  std::vector<double> paint_us;
+};
+
+void Report(const char* name, Sample& s) {
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const auto [lo, hi] = std::minmax_element(s.handler_us.begin(), s.handler_us.end());
+  std::printf("op\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\n", name, s.handler_us.size(),
+              median(s.handler_us), *lo, *hi, median(s.paint_us));
+  std::fflush(stdout);
+}
+
+void Expect(bool condition, const char* what) {
+  if (condition || !g_ok) return;
+  std::fprintf(stderr, "unexpected result: %s\n", what);
+  g_ok = false;
+}
+
+// Times from the first native message of the operation to the end of the work it posted, then
+// the repaint of what it changed.
+template <class Setup, class Operation, class Check>
+Sample Time(const Window& w, Setup setup, Operation operation, Check check) {
+  Sample s;
+  for (int i = 0; i < g_reps; ++i) {
+    setup(i);
+    DrainPosted();
+    RedrawWindow(w.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const LONGLONG start = Now();
+    operation(i);
+    DrainPosted();
+    const LONGLONG handled = Now();
+    RedrawWindow(w.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const LONGLONG painted = Now();
+    s.handler_us.push_back(Microseconds(handled - start));
+    s.paint_us.push_back(Microseconds(painted - handled));
+    check(i);
+  }
+  return s;
+}
+
+void PressEnter(HWND field) {
+  // Scan code 0x1C; the release has the previous-state and transition bits.
+  SendMessageW(field, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  SendMessageW(field, WM_CHAR, L'\r', 0x001C0001);
+  SendMessageW(field, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001u));
+}
+
+bool BitsRead(const Window& w, int value) {
+  for (int i = 0; i < 8; ++i) {
+    const bool checked =
+        SendMessageW(w.bits[static_cast<std::size_t>(i)], BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (checked != ((value >> i & 1) != 0)) return false;
+  }
+  return true;
+}
+
+// Confirms text in field, alternating between two entries; check reads the outcome back.
+void TimeConfirm(const char* name, const Window& w, HWND field, const wchar_t* a, const wchar_t* b,
+                 bool (*check)(const Window&, int)) {
+  SetFocus(field);
+  DrainPosted();
+  Sample s = Time(
+      w, [&](int i) { SetWindowTextW(field, i % 2 ? b : a); }, [&](int) { PressEnter(field); },
+      [&](int i) { Expect(check(w, i % 2), name); });
+  Report(name, s);
+}
+
+void RunBenchmarks(HWND main) {
+  const Window w = FindWindowParts(main);
+  if (!w.edt_4 || w.bits.size() != 8) {
+    std::fprintf(stderr, "the window does not have 4 fields and 8 boxes\n");
+    g_ok = false;
+    return;
+  }
+  // The layer's rules about focus and editing need the window active, as a user's would be.
+  for (int i = 0; i < 500 && GetForegroundWindow() != main; ++i) {
+    SetForegroundWindow(main);
+    DrainPosted();
+    Sleep(1);
+  }
+  Expect(GetForegroundWindow() == main, "the window did not come to the foreground");
+
+  TimeConfirm("value_confirm", w, w.edt_4, L"170", L"85", [](const Window& v, int odd) {
+    const int value = odd ? 85 : 170;
+    return TextOf(v.edt_4) == std::to_wstring(value) && BitsRead(v, value);
+  });
+
+  // Bit 3 toggles on every click; the field follows.
+  HWND box = w.bits[3];
+  SetFocus(box);
+  DrainPosted();
+  const bool was_set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  Sample clicks = Time(
+      w, [](int) {}, [&](int) { SendMessageW(box, BM_CLICK, 0, 0); },
+      [&](int i) {
+        const bool set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const int value = _wtoi(TextOf(w.edt_4).c_str());
+        Expect(set == (was_set == (i % 2 == 1)) && ((value >> 3 & 1) != 0) == set &&
+                   BitsRead(w, value),
+               "box_click");
+      });
+  Report("box_click", clicks);
+
+  TimeConfirm("address_confirm", w, w.edt_1, L"1234", L"10000", [](const Window& v, int odd) {
+    return odd ? TextOf(v.edt_2) == L"231" && TextOf(v.edt_3) == L"16"
+               : TextOf(v.edt_2) == L"196" && TextOf(v.edt_3) == L"210";
+  });
+  // CV17 and CV18 each give the address together with the other one, as it stands.
+  auto address_follows = [](const Window& v, int) {
+    const int cv17 = _wtoi(TextOf(v.edt_2).c_str());
+    const int cv18 = _wtoi(TextOf(v.edt_3).c_str());
+    return TextOf(v.edt_1) == std::to_wstring((cv17 - 192) * 256 + cv18);
+  };
+  TimeConfirm("cv17_confirm", w, w.edt_2, L"200", L"231", address_follows);
+  TimeConfirm("cv18_confirm", w, w.edt_3, L"17", L"250", address_follows);
+}
+
+HWND g_main = nullptr;
+
+void CALLBACK OnStarted(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  RunBenchmarks(g_main);
+  PostMessageW(g_main, WM_CLOSE, 0, 0);
+}
+
+BOOL CALLBACK FindOwnMainWindow(HWND w, LPARAM) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || GetWindow(w, GW_OWNER)) return TRUE;
+  g_main = w;
+  return FALSE;
+}
+
+void CALLBACK FindMainThenStart(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EnumWindows(FindOwnMainWindow, 0);
+  if (!g_main) {
+    std::fprintf(stderr, "no main window\n");
+    g_ok = false;
+    PostQuitMessage(1);
+    return;
+  }
+  SetTimer(nullptr, 0, 0, OnStarted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--reps" && i + 1 < argc)
+      g_reps = std::max(1, std::atoi(argv[++i]));
+  }
+  QueryPerformanceFrequency(&g_frequency);
+  auto backend = widgets::CreateNativeBackend();
+  widgets::Application application(*backend);
+  StartQuillet(application);
+  // The first timer message comes once the loop runs, after the window has been shown.
+  SetTimer(nullptr, 0, 0, FindMainThenStart);
+  application.Run();
+  return g_ok ? 0 : 1;
+}
