@@ -17,6 +17,11 @@ namespace core {
 class ConvertError : public std::runtime_error {
  public:
   explicit ConvertError(std::string_view text);
+  // The whole message; unlike what(), not cut short by a NUL inside the text.
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // Longest text that can be a valid integer; anything longer is refused unread.

@@ -1,5 +1,7 @@
 #include "widgets/application.h"
 
+#include "core/conversion.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -61,6 +63,8 @@ void Application::ShowException(std::exception_ptr error) {
   std::string message;
   try {
     std::rethrow_exception(error);
+  } catch (const core::ConvertError& e) {
+    message = e.Message();  // the text may hold a NUL, which what() would stop at
   } catch (const std::exception& e) {
     message = e.what();
   } catch (...) {

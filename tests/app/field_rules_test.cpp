@@ -165,6 +165,26 @@ TEST(ErrorReport, EnterOnOkGoesOnWithoutRaisingTheReportAgain) {
   EXPECT_EQ(q.backend.shown.size(), 2u);
 }
 
+TEST(ErrorReport, QuotesTheWholeTextEvenWithANulInside) {
+  Quillet q;
+  widgets::Edit& field = *q.Window().edt_4;
+  q.user.Click(field);
+  q.user.Clear();
+  q.user.Paste(
+      std::string("1\0"
+                  "2",
+                  3));
+  q.user.Enter();
+  ASSERT_EQ(q.backend.shown.size(), 1u);
+  const std::string expected = "\"" +
+                               std::string(
+                                   "1\0"
+                                   "2",
+                                   3) +
+                               "\" is an invalid integer.\r\n";
+  EXPECT_EQ(q.backend.shown[0].text.substr(0, expected.size()), expected);
+}
+
 TEST(ErrorReport, CancelEscapeAndCloseEndTheProgramWithStatusZero) {
   for (Answer answer : {Answer::kClickCancel, Answer::kEscape, Answer::kCloseButton}) {
     Quillet q;

@@ -157,10 +157,8 @@ std::optional<std::string> Disagreement(std::string_view text) {
   } catch (const core::ConvertError& e) {
     if (expected)
       return "StrToInt refuses " + shown() + ", the model reads " + std::to_string(*expected);
-    // what() is a C string: an embedded NUL ends it, so that is as far as it can be compared.
-    const std::string message = InvalidIntegerMessage(text);
-    if (e.what() != message.substr(0, message.find('\0'))) {
-      return "StrToInt refuses " + shown() + " saying \"" + Escaped(e.what()) + "\"";
+    if (e.Message() != InvalidIntegerMessage(text)) {
+      return "StrToInt refuses " + shown() + " saying \"" + Escaped(e.Message()) + "\"";
     }
   } catch (const std::exception& e) {
     return "StrToInt throws something other than ConvertError for " + shown() + ": " + e.what();

@@ -13,6 +13,7 @@
 #include "app/main.h"
 #include "app/program.h"
 #include "conversion_model.h"
+#include "core/conversion.h"
 #include "widgets/application.h"
 #include "widgets/check_box.h"
 #include "widgets/edit.h"
@@ -90,10 +91,9 @@ std::string CaptionEnding(int bit, bool ticked) {
   return std::string(3 - n.size(), ' ') + n;
 }
 
-// What the conversion error says, as far as what() can carry it: a C string ends at a NUL.
+// What the conversion error says, NULs in the text included.
 std::string InvalidMessage(const std::string& text) {
-  std::string message = model::InvalidIntegerMessage(text);
-  return message.substr(0, message.find('\0'));
+  return model::InvalidIntegerMessage(text);
 }
 
 std::string KeyName(widgets::KeyCode key) {
@@ -429,6 +429,11 @@ class Session {
       Confirm c{f, Field(f)->Text(), Snap(), {}, boxes_.size(), 0, false, {}};
       try {
         handler(sender);
+      } catch (const core::ConvertError& e) {
+        c.threw = true;
+        c.what = e.Message();
+        Finished(c);
+        throw;
       } catch (const std::exception& e) {
         c.threw = true;
         c.what = e.what();
