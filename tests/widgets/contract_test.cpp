@@ -106,6 +106,9 @@ TEST_P(Contract, BoxesAreModalCaptionedWithTheTitleAndGiveTheFocusBack) {
 TEST_P(Contract, CheckBoxClickFollowsEveryStateChangeOnceAndNests) {
   CheckBox first;
   CheckBox second;
+  // Apart, and clear of the field, so that a click finds each.
+  first.SetTop(60);
+  second.SetTop(80);
   first.SetParent(form->panel);
   second.SetParent(form->panel);
   std::vector<std::string> clicks;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ struct ContractBackend {
   std::string name;
   std::function<std::unique_ptr<ContractUser>()> make;
 };
+
+inline void PrintTo(const ContractBackend& backend, std::ostream* out) {
+  *out << backend.name;
+}
 
 // The backends this test binary runs the contract on.
 std::vector<ContractBackend> ContractBackends();

@@ -279,7 +279,7 @@ Control* Backend::ControlOf(GtkWidget* widget) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
-bool Backend::KeyPress(GtkWindow* window, const GdkEventKey& event) {
+bool Backend::HandleKeyPress(GtkWindow* window, const GdkEventKey& event) {
   GtkWidget* focus = gtk_window_get_focus(window);
   Control* control = ControlOf(focus);
   if (!control) return false;
@@ -300,16 +300,26 @@ bool Backend::KeyPress(GtkWindow* window, const GdkEventKey& event) {
   return true;
 }
 
-void Backend::KeyRelease(GtkWindow* window, const GdkEventKey& event) {
+void Backend::HandleKeyRelease(GtkWindow* window, const GdkEventKey& event) {
   // The release goes wherever the focus is by now.
   if (Control* control = ControlOf(gtk_window_get_focus(window))) {
     control->NativeKeyUp(KeyCodeOf(event), ShiftOf(event.state));
   }
 }
 
+void Backend::Activate(GtkWindow* window) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!native || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
+  // Raised, and the focus asked for now rather than as of our last input event (which is
+  // what gtk_window_present would say): without a window manager the server would ignore a
+  // request older than the last focus change that another program made.
+  gdk_window_show(native);
+  gdk_window_focus(native, GDK_CURRENT_TIME);
+}
+
 void Backend::ActivateWhenMapped(GtkWidget* window) {
   g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer) {
-                     gtk_window_present(GTK_WINDOW(w));
+                     Activate(GTK_WINDOW(w));
                      return FALSE;
                    }),
                    nullptr);

@@ -5,8 +5,8 @@
 namespace widgets::gtk {
 namespace {
 
-// A single-line entry. Typing reaches it through the layer (Backend::KeyPress); paste from its
-// context menu, Delete, the arrows, Home and End are its own.
+// A single-line entry. Typing reaches it through the layer (Backend::HandleKeyPress); paste from
+// its context menu, Delete, the arrows, Home and End are its own.
 class EditPeer : public WidgetPeer<widgets::EditPeer> {
  public:
   EditPeer(Backend& backend, Edit& edit, ControlPeer& parent)

@@ -86,7 +86,7 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
     gtk_widget_set_tooltip_text(GTK_WIDGET(area_),
                                 hint.empty() ? nullptr : ToGtkText(hint).c_str());
   }
-  void SetFocus() override { gtk_window_present(GTK_WINDOW(widget_)); }
+  void SetFocus() override { Backend::Activate(GTK_WINDOW(widget_)); }
   void Show() override { gtk_widget_show(widget_); }
 
  private:
@@ -135,10 +135,10 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
   }
 
   static gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self) {
-    return static_cast<FormPeer*>(self)->backend_.KeyPress(GTK_WINDOW(window), *event);
+    return static_cast<FormPeer*>(self)->backend_.HandleKeyPress(GTK_WINDOW(window), *event);
   }
   static gboolean OnKeyRelease(GtkWidget* window, GdkEventKey* event, gpointer self) {
-    static_cast<FormPeer*>(self)->backend_.KeyRelease(GTK_WINDOW(window), *event);
+    static_cast<FormPeer*>(self)->backend_.HandleKeyRelease(GTK_WINDOW(window), *event);
     return FALSE;
   }
 

@@ -61,12 +61,13 @@ class Backend : public widgets::Backend {
 
   // Keys that reach a form's window, before GTK does anything with them. True when the key is
   // fully handled and GTK must not see it.
-  bool KeyPress(GtkWindow* window, const GdkEventKey& event);
-  void KeyRelease(GtkWindow* window, const GdkEventKey& event);
+  bool HandleKeyPress(GtkWindow* window, const GdkEventKey& event);
+  void HandleKeyRelease(GtkWindow* window, const GdkEventKey& event);
 
   // Without a window manager nobody gives a newly shown window the focus; Windows activates a
   // window it shows, and so do we, once the window is on the screen.
   static void ActivateWhenMapped(GtkWidget* window);
+  static void Activate(GtkWindow* window);
 
  private:
   static gboolean RunPosted(gpointer self);

@@ -46,7 +46,7 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
 
   // As Windows does for an owned window that closes: the owner is active again. Without a
   // window manager nobody else would give it the focus back.
-  if (owner) gtk_window_present(owner);
+  if (owner) Activate(owner);
   if (ok_only) return MessageBoxResult::kOk;
   return response == GTK_RESPONSE_OK ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
 }

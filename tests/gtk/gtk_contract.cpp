@@ -1,0 +1,429 @@
+// The contract on the GTK backend. The user acts through the X server as a person at the
+// keyboard and mouse would: XTest key and button events, which the server delivers to the
+// focused window as any other input; another program's window to take the focus; the window
+// manager's close message. Runs on a display of its own (tests/gtk/with-display).
+//
+// The test drives the loop itself: after each action it lets the display catch up (a round
+// trip to the server, then everything that came back) and polls what it waits for, with a
+// bound. The backend under test is the real one, except that it names the executable as the
+// other tiers do, lets the user turn the loop, and records the end of the process instead of
+// ending the test with it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract_user.h"
+#include "widgets/check_box.h"
+#include "widgets/edit.h"
+#include "widgets/gtk/gtk.h"
+// After GTK: Xlib's macros (KeyPress, None, Status...) would clash with names above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+namespace {
+
+using BoxAnswer = widgets::headless::Answer;
+using widgets::headless::ShownBox;
+
+constexpr double kWaitSeconds = 10;
+
+class TestBackend : public widgets::gtk::Backend {
+ public:
+  std::string ExecutablePath() const override { return "/opt/tools/cv-calc.bin"; }
+  void RunLoop() override { turn_loop(); }
+  void ExitProcessNow(int status) override {
+    exited = true;
+    exit_status = status;
+  }
+
+  std::function<void()> turn_loop;
+  bool exited = false;
+  int exit_status = -1;
+};
+
+// The control's widget.
+GtkWidget* WidgetOf(widgets::Control& control) {
+  return widgets::gtk::WidgetOf(*control.Peer());
+}
+
+class GtkUser : public ContractUser {
+ public:
+  GtkUser() {
+    backend_.turn_loop = [this] {
+      if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window never took the focus";
+    };
+    // Boxes are seen as they map. The class must exist before its signals can be found.
+    g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
+    map_signal_ = g_signal_lookup("map", GTK_TYPE_WIDGET);
+    map_hook_ = g_signal_add_emission_hook(map_signal_, 0, &GtkUser::OnMap, this, nullptr);
+  }
+  ~GtkUser() override {
+    g_signal_remove_emission_hook(map_signal_, map_hook_);
+    if (answering_) g_source_remove(answering_);
+    if (other_) {
+      if (other_window_) XDestroyWindow(other_, other_window_);
+      XCloseDisplay(other_);
+    }
+  }
+
+  widgets::Backend& GetBackend() override { return backend_; }
+
+  void Type(std::string_view text) override {
+    for (char c : text) {
+      if (!ReadyForKeys()) return;
+      const auto sym = static_cast<KeySym>(static_cast<unsigned char>(c));
+      const ::KeyCode code = XKeysymToKeycode(X(), sym);
+      const bool shifted = XkbKeycodeToKeysym(X(), code, 0, 0) != sym;
+      if (shifted) Key(XK_Shift_L, true);
+      Key(sym, true);
+      Key(sym, false);
+      if (shifted) Key(XK_Shift_L, false);
+      Settle();
+    }
+  }
+
+  void Press(widgets::KeyCode key, widgets::ShiftState shift) override {
+    if (!ReadyForKeys()) return;
+    const KeySym sym = SymOf(key);
+    if (sym == 0) {
+      ADD_FAILURE() << "no key symbol for key code " << key;
+      return;
+    }
+    if (shift.shift) Key(XK_Shift_L, true);
+    if (shift.ctrl) Key(XK_Control_L, true);
+    if (shift.alt) Key(XK_Alt_L, true);
+    Key(sym, true);
+    Key(sym, false);
+    if (shift.alt) Key(XK_Alt_L, false);
+    if (shift.ctrl) Key(XK_Control_L, false);
+    if (shift.shift) Key(XK_Shift_L, false);
+    Settle();
+  }
+
+  // A field is clicked inside its text area, to the right of its text; a check box on its box.
+  void Click(widgets::Control& control) override {
+    if (!Live() || !control.Peer()) return;
+    GtkWidget* widget = WidgetOf(control);
+    if (!WaitUntil([&] { return gtk_widget_get_mapped(widget) && Allocated(widget); })) {
+      ADD_FAILURE() << "never on the screen: " << control.Name();
+      return;
+    }
+    // Clicking into a window activates it, as a window manager would have it.
+    if (!Active()) {
+      deactivated_ = false;
+      FocusWindow(MainXid());
+    }
+    GtkAllocation area;
+    gtk_widget_get_allocation(widget, &area);
+    int x = area.width / 2;
+    if (dynamic_cast<widgets::Edit*>(&control)) x = area.width - 6;
+    if (dynamic_cast<widgets::CheckBox*>(&control)) x = std::min(8, area.width / 2);
+    ClickAt(widget, x, area.height / 2);
+    Settle();
+  }
+
+  // A window of another program, which takes the focus.
+  void Deactivate() override {
+    if (!Live()) return;
+    Other();
+    if (!other_window_) {
+      other_window_ =
+          XCreateSimpleWindow(other_, DefaultRootWindow(other_), 500, 500, 20, 20, 0, 0, 0);
+      XMapWindow(other_, other_window_);
+      if (!WaitUntil([&] {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(other_, other_window_, &attributes);
+            return attributes.map_state == IsViewable;
+          })) {
+        ADD_FAILURE() << "the other program's window never showed";
+      }
+    }
+    deactivated_ = true;
+    XSetInputFocus(other_, other_window_, RevertToParent, CurrentTime);
+    XSync(other_, False);
+    if (!WaitUntil([&] { return !Active(); })) ADD_FAILURE() << "the window stayed active";
+  }
+
+  void Activate() override {
+    if (!Live()) return;
+    deactivated_ = false;
+    FocusWindow(MainXid());
+  }
+
+  // The window manager's close message, as the close box sends it.
+  void Close() override {
+    if (!Live() || !backend_.MainWindow()) return;
+    SendDelete(MainXid());
+    Settle();
+  }
+
+  void Pump() override { Settle(); }
+
+  void Answer(BoxAnswer answer) override { answers_.push_back(answer); }
+  std::vector<ShownBox> Shown() override { return shown_; }
+
+  // Read from the test itself, the state is read once the display has caught up; from inside
+  // a handler, as it stands.
+  widgets::Control* Focused() override {
+    if (g_main_depth() == 0 && Live()) WaitUntil([&] { return deactivated_ || Active(); });
+    if (!Active()) return nullptr;
+    return backend_.ControlOf(gtk_window_get_focus(backend_.MainWindow()));
+  }
+
+  std::string Selected(widgets::Edit& edit) override {
+    GtkEditable* editable = GTK_EDITABLE(WidgetOf(edit));
+    gint start = 0;
+    gint end = 0;
+    if (!gtk_editable_get_selection_bounds(editable, &start, &end)) return {};
+    gchar* chars = gtk_editable_get_chars(editable, start, end);
+    std::string selected = chars;
+    g_free(chars);
+    return selected;
+  }
+
+  bool Exited() override { return backend_.exited; }
+  int ExitStatus() override { return backend_.exit_status; }
+
+ private:
+  static Display* X() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+  bool Live() const { return !backend_.exited; }
+
+  bool Active() const {
+    GtkWindow* window = backend_.MainWindow();
+    return window && gtk_window_is_active(window) && gtk_window_has_toplevel_focus(window);
+  }
+  static bool Allocated(GtkWidget* widget) {
+    GtkAllocation area;
+    gtk_widget_get_allocation(widget, &area);
+    return area.width > 1 && area.height > 1;
+  }
+  Window MainXid() const {
+    return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(backend_.MainWindow())));
+  }
+
+  // Keys go to the window that has the focus; after a box the window gets it back first. A
+  // window that another program has taken the focus from hears nothing.
+  bool ReadyForKeys() {
+    if (!Live()) return false;
+    if (!deactivated_ && !WaitUntil([&] { return Active(); })) {
+      ADD_FAILURE() << "the window did not get the focus back";
+    }
+    return Active();
+  }
+
+  // A round trip to the server, then whatever it sent back, until nothing more comes.
+  void Settle() {
+    for (int round = 0; round < 1000; ++round) {
+      XSync(X(), False);
+      bool any = false;
+      while (g_main_context_pending(nullptr)) {
+        g_main_context_iteration(nullptr, FALSE);
+        any = true;
+      }
+      if (!any) return;
+    }
+  }
+
+  // Polls done, letting the loop run in between, for at most kWaitSeconds.
+  bool WaitUntil(const std::function<bool()>& done) {
+    const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(kWaitSeconds * 1e6);
+    for (;;) {
+      Settle();
+      if (done()) return true;
+      if (g_get_monotonic_time() > deadline) return false;
+      bool ticked = false;
+      const guint tick = g_timeout_add(
+          10,
+          [](gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+          },
+          &ticked);
+      g_main_context_iteration(nullptr, TRUE);
+      if (!ticked) g_source_remove(tick);
+    }
+  }
+
+  static KeySym SymOf(widgets::KeyCode key) {
+    if (key >= 'A' && key <= 'Z') return XK_a + static_cast<KeySym>(key - 'A');
+    if (key >= '0' && key <= '9') return XK_0 + static_cast<KeySym>(key - '0');
+    switch (key) {
+      case widgets::keys::kEnter:
+        return XK_Return;
+      case widgets::keys::kTab:
+        return XK_Tab;
+      case widgets::keys::kEscape:
+        return XK_Escape;
+      case widgets::keys::kBackspace:
+        return XK_BackSpace;
+      case widgets::keys::kSpace:
+        return XK_space;
+      case widgets::keys::kEnd:
+        return XK_End;
+      case widgets::keys::kHome:
+        return XK_Home;
+      case widgets::keys::kLeft:
+        return XK_Left;
+      case widgets::keys::kRight:
+        return XK_Right;
+      case widgets::keys::kDelete:
+        return XK_Delete;
+      default:
+        return 0;
+    }
+  }
+
+  static void Key(KeySym sym, bool down) {
+    XTestFakeKeyEvent(X(), XKeysymToKeycode(X(), sym), down ? True : False, CurrentTime);
+  }
+
+  // Moves the pointer to (x, y) inside widget and clicks the left button.
+  static void ClickAt(GtkWidget* widget, int x, int y) {
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int in_top_x = 0;
+    int in_top_y = 0;
+    gtk_widget_translate_coordinates(widget, top, x, y, &in_top_x, &in_top_y);
+    int origin_x = 0;
+    int origin_y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &origin_x, &origin_y);
+    XTestFakeMotionEvent(X(), -1, origin_x + in_top_x, origin_y + in_top_y, CurrentTime);
+    XTestFakeButtonEvent(X(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(X(), 1, False, CurrentTime);
+    XFlush(X());
+  }
+
+  // Another client's connection: the other program, and the window manager's messages.
+  Display* Other() {
+    if (!other_) other_ = XOpenDisplay(DisplayString(X()));
+    return other_;
+  }
+  void FocusWindow(Window window) {
+    XSetInputFocus(Other(), window, RevertToParent, CurrentTime);
+    XSync(other_, False);
+    if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window did not take the focus";
+  }
+  void SendDelete(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(Other(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(other_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(other_, window, False, NoEventMask, &event);
+    XSync(other_, False);
+  }
+
+  // A box showing: once it has the focus, it is read and answered.
+  static gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
+    GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (GTK_IS_DIALOG(object)) static_cast<GtkUser*>(self)->BoxShown(GTK_DIALOG(object));
+    return TRUE;
+  }
+  void BoxShown(GtkDialog* box) {
+    box_ = box;
+    box_deadline_ = g_get_monotonic_time() + static_cast<gint64>(kWaitSeconds * 1e6);
+    if (!answering_) answering_ = g_timeout_add(5, &GtkUser::TryAnswer, this);
+  }
+  static gboolean TryAnswer(gpointer data) {
+    auto* self = static_cast<GtkUser*>(data);
+    GtkDialog* box = self->box_;
+    if (!gtk_window_is_active(GTK_WINDOW(box)) || !Allocated(GTK_WIDGET(box))) {
+      if (g_get_monotonic_time() < self->box_deadline_) return G_SOURCE_CONTINUE;
+      ADD_FAILURE() << "the box never took the focus";
+      gtk_dialog_response(box, GTK_RESPONSE_DELETE_EVENT);
+    } else {
+      self->AnswerBox(box);
+    }
+    self->answering_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+
+  // What the box shows: its title, its text (its line breaks written as the layer writes
+  // them), its icon and its buttons.
+  static void Read(GtkWidget* widget, ShownBox& box) {
+    if (GTK_IS_LABEL(widget)) {
+      for (const char* c = gtk_label_get_text(GTK_LABEL(widget)); *c; ++c) {
+        if (*c == '\n') box.text += '\r';
+        box.text += *c;
+      }
+    } else if (GTK_IS_IMAGE(widget)) {
+      const gchar* icon = nullptr;
+      gtk_image_get_icon_name(GTK_IMAGE(widget), &icon, nullptr);
+      if (icon && std::string(icon) == "dialog-error") {
+        box.icon = widgets::MessageBoxIcon::kError;
+      } else {
+        ADD_FAILURE() << "an image that is not the error icon: " << (icon ? icon : "(none)");
+      }
+    } else if (GTK_IS_CONTAINER(widget) && !GTK_IS_BUTTON(widget)) {
+      gtk_container_foreach(
+          GTK_CONTAINER(widget),
+          [](GtkWidget* child, gpointer out) { Read(child, *static_cast<ShownBox*>(out)); }, &box);
+    }
+  }
+
+  void AnswerBox(GtkDialog* dialog) {
+    ShownBox box;
+    box.caption = gtk_window_get_title(GTK_WINDOW(dialog));
+    Read(gtk_dialog_get_content_area(dialog), box);
+    GtkWidget* ok = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_OK);
+    GtkWidget* cancel = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CANCEL);
+    box.buttons = cancel ? widgets::MessageBoxButtons::kOkCancel : widgets::MessageBoxButtons::kOk;
+    box.answer = BoxAnswer::kClickOk;
+    if (!answers_.empty()) {
+      box.answer = answers_.front();
+      answers_.erase(answers_.begin());
+    }
+    shown_.push_back(box);
+    switch (box.answer) {
+      case BoxAnswer::kClickOk:
+        ClickAt(ok, gtk_widget_get_allocated_width(ok) / 2,
+                gtk_widget_get_allocated_height(ok) / 2);
+        break;
+      case BoxAnswer::kClickCancel:
+        if (!cancel) {
+          ADD_FAILURE() << "Cancel answered to a box without Cancel: " << box.text;
+          cancel = ok;
+        }
+        ClickAt(cancel, gtk_widget_get_allocated_width(cancel) / 2,
+                gtk_widget_get_allocated_height(cancel) / 2);
+        break;
+      case BoxAnswer::kEnter:
+      case BoxAnswer::kEscape: {
+        const KeySym key = box.answer == BoxAnswer::kEnter ? XK_Return : XK_Escape;
+        Key(key, true);
+        Key(key, false);
+        XFlush(X());
+        break;
+      }
+      case BoxAnswer::kCloseButton:
+        SendDelete(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog))));
+        break;
+    }
+  }
+
+  TestBackend backend_;
+  guint map_signal_ = 0;
+  gulong map_hook_ = 0;
+  std::vector<BoxAnswer> answers_;
+  std::vector<ShownBox> shown_;
+  GtkDialog* box_ = nullptr;
+  gint64 box_deadline_ = 0;
+  guint answering_ = 0;
+  // The user took the focus elsewhere on purpose.
+  bool deactivated_ = false;
+  Display* other_ = nullptr;
+  Window other_window_ = 0;
+};
+
+}  // namespace
+
+std::vector<ContractBackend> ContractBackends() {
+  return {{"gtk", [] { return std::make_unique<GtkUser>(); }}};
+}
