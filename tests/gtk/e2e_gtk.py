@@ -1,0 +1,409 @@
+#!/usr/bin/python3
+"""End-to-end scenarios for the real GTK window of quillet, driven from outside the process.
+
+Input is xdotool's (real key and button events through the X server, to whichever window has
+the focus); what the window shows is read through the accessibility bus (AT-SPI), the clipboard
+is held by xclip, window properties are read with xprop. Every scenario starts its own process
+of the program, and every wait polls with a bound.
+
+    e2e_gtk.py [--filter TEXT] [--artifacts DIR] QUILLET
+
+Needs a display and a D-Bus session of its own (tests/gtk/with-display gives both). DIR gets a
+screenshot of every failing scenario. Exit status 0 only if every scenario that ran passed.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+WAIT = 10.0  # seconds, for anything the program does in answer to input
+TITLE = "Quillet   V 1.01.005"
+ORIGIN = (535, 123)  # the client area's top-left corner on the screen
+LONG_ADDRESS_HINT = "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !"
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(actual, expected, what):
+    if actual != expected:
+        raise Failure("%s\n      actual: %r\n    expected: %r" % (what, actual, expected))
+
+
+def wait_for(probe, what, timeout=WAIT):
+    """Polls probe every 50 ms until it returns something true, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(0.05)
+
+
+def stays_false(probe, seconds=0.5):
+    """True when probe stays false for the whole period (something that must not happen)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if probe():
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=WAIT)
+
+
+def click(accessible, button=1, dx=None):
+    """Clicks inside accessible: at its centre, or dx pixels from its left edge."""
+    e = accessible.get_extents(Atspi.CoordType.SCREEN)
+    x = e.x + (e.width // 2 if dx is None else dx)
+    # No --sync: it waits for the pointer to move, forever when it is already there.
+    xdotool("mousemove", x, e.y + e.height // 2, "click", button)
+
+
+def bits_of(value):
+    return [bool(value >> i & 1) for i in range(8)]
+
+
+def weights_of(value):
+    return ["%3d" % ((1 << i) if value >> i & 1 else 0) for i in range(8)]
+
+
+def children(accessible):
+    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+
+
+def descendants(accessible):
+    out = []
+    for child in children(accessible):
+        if child is None:
+            continue
+        out.append(child)
+        out += descendants(child)
+    return out
+
+
+def has_state(accessible, state):
+    return accessible.get_state_set().contains(state)
+
+
+def text_of(accessible):
+    return Atspi.Text.get_text(accessible, 0, -1)
+
+
+def top(accessible):
+    return accessible.get_extents(Atspi.CoordType.SCREEN).y
+
+
+class Box:
+    """A message box as it shows: title, text, icon, buttons."""
+
+    def __init__(self, dialog):
+        self.dialog = dialog
+        parts = descendants(dialog)
+        self.title = dialog.get_name()
+        self.texts = [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL
+                      and a.get_parent().get_role() != Atspi.Role.PUSH_BUTTON]
+        self.has_icon = any(a.get_role() == Atspi.Role.ICON for a in parts)
+        self.buttons = {a.get_name(): a for a in parts if a.get_role() == Atspi.Role.PUSH_BUTTON}
+
+
+class Quillet:
+    """One process of the program, and its window as the accessibility bus shows it."""
+
+    def __init__(self, program):
+        self.process = subprocess.Popen([program])
+        self.app = wait_for(self._find_app, "the program on the accessibility bus")
+        self.window = wait_for(self._frame, "the main window")
+        wait_for(lambda: has_state(self.window, Atspi.StateType.ACTIVE), "the window's focus")
+        parts = descendants(self.window)
+        fields = sorted((a for a in parts if a.get_role() == Atspi.Role.TEXT), key=top)
+        expect(len(fields), 4, "number of fields")
+        # From the top: CV value (upper panel), then the long address, CV17, CV18.
+        self.edt_4, self.edt_1, self.edt_2, self.edt_3 = fields
+        self.bits = sorted((a for a in parts if a.get_role() == Atspi.Role.CHECK_BOX), key=top)
+        expect(len(self.bits), 8, "number of bit boxes")
+        self.labels = [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL]
+        self.panels = [a for a in parts if a.get_role() == Atspi.Role.PANEL]
+
+    def _find_app(self):
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def _frame(self):
+        self.app.clear_cache()
+        for child in children(self.app):
+            if child.get_role() == Atspi.Role.FRAME and child.get_name() == TITLE:
+                return child
+        return None
+
+    def running(self):
+        return self.process.poll() is None
+
+    def fields(self):
+        return [text_of(f) for f in (self.edt_1, self.edt_2, self.edt_3)]
+
+    def checked(self):
+        return [has_state(b, Atspi.StateType.CHECKED) for b in self.bits]
+
+    def weights(self):
+        return [b.get_name()[-3:] for b in self.bits]
+
+    def dialogs(self):
+        self.app.clear_cache()
+        return [c for c in children(self.app) if c.get_role() == Atspi.Role.DIALOG]
+
+    def wait_for_box(self):
+        dialog = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
+        wait_for(lambda: has_state(dialog, Atspi.StateType.ACTIVE), "the box's focus")
+        return Box(dialog)
+
+    def back_to_main(self):
+        wait_for(lambda: not self.dialogs(), "the box to close")
+        wait_for(lambda: has_state(self.window, Atspi.StateType.ACTIVE), "the window's focus back")
+
+    def select_all_of(self, field):
+        """Clicks into field and selects its text with keys that type nothing."""
+        click(field, dx=field.get_extents(Atspi.CoordType.SCREEN).width - 6)
+        wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED), "the field's focus")
+        xdotool("key", "End", "shift+Home")
+
+    def confirm(self, field, text):
+        """Types text over the field's text and presses Enter."""
+        self.select_all_of(field)
+        xdotool("type", "--delay", "20", text)
+        wait_for(lambda: text_of(field) == text, "%r typed" % text)
+        xdotool("key", "Return")
+
+    def window_id(self):
+        out = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
+                              "--name", "^%s$" % TITLE], capture_output=True, text=True,
+                             timeout=WAIT).stdout.split()
+        expect(len(out), 1, "X windows titled %r" % TITLE)
+        return out[0]
+
+    def close(self):
+        if self.running():
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=WAIT)
+
+
+def xprop(window, name, *format):
+    return subprocess.run(["xprop", "-id", window, "-notype"] + list(format) + [name],
+                          capture_output=True, text=True, timeout=WAIT).stdout
+
+
+def icon_sizes(window):
+    """The sizes of the images in the window's _NET_WM_ICON."""
+    text = xprop(window, "_NET_WM_ICON", "-len", str(1 << 24), "-f", "_NET_WM_ICON", "32c",
+                 " = $0+\n")
+    if "=" not in text:
+        return []
+    numbers = [int(n) for n in text.split("=", 1)[1].replace("\n", " ").split(",") if n.strip()]
+    sizes = []
+    while len(numbers) >= 2:
+        width, height = numbers[0], numbers[1]
+        sizes.append((width, height))
+        numbers = numbers[2 + width * height:]
+    return sizes
+
+
+def scenario_start_state(q):
+    e = q.window.get_extents(Atspi.CoordType.SCREEN)
+    expect((e.x, e.y, e.width, e.height), ORIGIN + (296, 536), "client area on the screen")
+    expect(q.fields() + [text_of(q.edt_4)], ["3", "192", "3", "3"], "fields")
+    expect(q.checked(), bits_of(3), "ticked bits")
+    expect(q.weights(), weights_of(3), "weights in the captions")
+    expect(q.bits[0].get_name(), "   bit 0 , value = 2 to the power of 0   =     1", "caption")
+    expect(q.bits[3].get_description(), "  bit 3, value [0/8]", "bit 3's hint")
+    expect(sorted(q.labels), sorted([
+        "Long Address [0-10239]", "CV17 Value     [192-231]", "CV18 Value        [0-255]",
+        "Long Address Calculator", "CV Value           [0-255]",
+        "CV / Bit Value Calculator"]), "labels")
+    expect(q.edt_1.get_description(), LONG_ADDRESS_HINT, "edt_1's hint, on two lines")
+    expect(q.edt_4.get_description(), "CV Value", "edt_4's hint")
+    for name, field, bounds in (("edt_1", q.edt_1, (224, 408)), ("edt_2", q.edt_2, (224, 446)),
+                                ("edt_3", q.edt_3, (224, 488)),
+                                ("edt_4", q.edt_4, (224, 304))):
+        f = field.get_extents(Atspi.CoordType.SCREEN)
+        expect((f.x - ORIGIN[0], f.y - ORIGIN[1], f.width, f.height), bounds + (40, 23),
+               name + " bounds")
+    expect(has_state(q.edt_1, Atspi.StateType.FOCUSED), True, "edt_1 has the focus")
+    for i, box in enumerate(q.bits):
+        b = box.get_extents(Atspi.CoordType.SCREEN)
+        expect((b.x - ORIGIN[0], b.y - ORIGIN[1]), (24, 48 + 32 * i), "bit %d's place" % i)
+
+    window = q.window_id()
+    # Not sizeable: the minimum and maximum sizes are the window's size.
+    hints = xprop(window, "WM_NORMAL_HINTS")
+    expect("minimum size: 296 by 536" in hints and "maximum size: 296 by 536" in hints, True,
+           "fixed size in WM_NORMAL_HINTS:\n" + hints)
+    # Move and close only: no minimise, no maximise, no resize.
+    motif = xprop(window, "_MOTIF_WM_HINTS").split("=", 1)[-1].split(",")
+    expect(int(motif[1], 0), 0x04 | 0x20, "window functions in _MOTIF_WM_HINTS")
+    expect(icon_sizes(window), [(s, s) for s in (16, 24, 32, 48, 64, 96, 128, 192, 256)],
+           "icon images")
+
+
+def scenario_long_address(q):
+    q.confirm(q.edt_1, "1000")
+    wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
+    expect(stays_false(q.dialogs), True, "no box")
+    expect(q.checked(), bits_of(3), "bits untouched")
+
+
+def scenario_bit_click(q):
+    click(q.bits[3], dx=8)
+    wait_for(lambda: text_of(q.edt_4) == "11", "the CV value 11")
+    wait_for(lambda: q.checked() == bits_of(11), "bits 0, 1 and 3 ticked")
+    expect(q.weights(), weights_of(11), "weights in the captions")
+
+
+def scenario_range_message(q):
+    q.confirm(q.edt_4, "300")
+    box = q.wait_for_box()
+    expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
+           ("quillet", ["Value must be at most 255 or lower"], False, ["OK"]), "the box")
+    xdotool("key", "Return")
+    q.back_to_main()
+    wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
+    expect(text_of(q.edt_4), "255", "the CV value")
+    expect(q.weights(), weights_of(255), "weights in the captions")
+    expect(stays_false(q.dialogs), True, "no second box")
+
+
+REPORT_12X = ('"12x" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
+              "Press Cancel to kill the program.")
+
+
+def paste_and_confirm(q, text):
+    """Pastes text over edt_4 through the field's context menu, then presses Enter; returns
+    the error report."""
+    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+    try:
+        clipboard.stdin.write(text.encode())
+        clipboard.stdin.close()
+        q.select_all_of(q.edt_4)
+        click(q.edt_4, button=3)
+
+        def paste_item():
+            q.app.clear_cache()
+            for a in descendants(q.app):
+                if a.get_role() == Atspi.Role.MENU_ITEM and a.get_name() == "Paste":
+                    if has_state(a, Atspi.StateType.SHOWING):
+                        return a
+            return None
+
+        click(wait_for(paste_item, "the context menu's Paste"))
+        wait_for(lambda: text_of(q.edt_4) == text, "%r pasted" % text)
+        expect(stays_false(q.dialogs), True, "pasting is not filtered")
+    finally:
+        clipboard.terminate()
+        clipboard.wait(timeout=WAIT)
+    wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE), "the window's focus")
+    xdotool("key", "Return")
+    box = q.wait_for_box()
+    expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
+           ("quillet", [REPORT_12X], True, ["Cancel", "OK"]), "the error report")
+    return box
+
+
+def scenario_error_report_ok(q):
+    box = paste_and_confirm(q, "12x")
+    click(box.buttons["OK"])
+    q.back_to_main()
+    expect(stays_false(lambda: not q.running() or q.dialogs()), True, "goes on, no box")
+    expect(text_of(q.edt_4), "12x", "the field keeps its text")
+    expect(q.checked(), bits_of(3), "bits untouched")
+    q.confirm(q.edt_4, "12")
+    wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
+
+
+def scenario_error_report_cancel(q):
+    box = paste_and_confirm(q, "12x")
+    click(box.buttons["Cancel"])
+    status = q.process.wait(timeout=WAIT)
+    expect(status, 0, "exit status")
+
+
+SCENARIOS = [
+    ("StartState", scenario_start_state),
+    ("LongAddressConfirmedWithEnter", scenario_long_address),
+    ("BitClick", scenario_bit_click),
+    ("RangeMessage", scenario_range_message),
+    ("ErrorReportOkGoesOn", scenario_error_report_ok),
+    ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_cancel),
+]
+
+
+def screenshot(directory, name):
+    os.makedirs(directory, exist_ok=True)
+    path = os.path.join(directory, name + ".png")
+    if shutil.which("import") and subprocess.run(["import", "-window", "root", path],
+                                                 timeout=WAIT).returncode == 0:
+        print("  screenshot: " + path)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program")
+    parser.add_argument("--filter", default="")
+    parser.add_argument("--artifacts")
+    args = parser.parse_args(argv)
+    for tool in ("xdotool", "xclip", "xprop"):
+        if not shutil.which(tool):
+            print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
+            return 2
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+
+    passed = failed = 0
+    for name, run in SCENARIOS:
+        if args.filter not in name:
+            continue
+        start = time.monotonic()
+        print("[ RUN  ] " + name, flush=True)
+        q = None
+        try:
+            q = Quillet(args.program)
+            run(q)
+        except Exception as e:  # a failure or a broken step: report it, go on
+            failed += 1
+            print("[ FAIL ] %s: %s" % (name, e if isinstance(e, Failure) else
+                                        traceback.format_exc()), flush=True)
+            if args.artifacts:
+                screenshot(args.artifacts, name)
+            continue
+        finally:
+            if q is not None:
+                q.close()
+        passed += 1
+        print("[  OK  ] %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
