@@ -280,17 +280,20 @@ def scenario_bit_click(q):
     expect(q.weights(), weights_of(11), "weights in the captions")
 
 
-def scenario_range_message(q):
-    q.confirm(q.edt_4, "300")
-    box = q.wait_for_box()
-    expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
-           ("quillet", ["Value must be at most 255 or lower"], False, ["OK"]), "the box")
-    xdotool("key", "Return")
-    q.back_to_main()
-    wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
-    expect(text_of(q.edt_4), "255", "the CV value")
-    expect(q.weights(), weights_of(255), "weights in the captions")
-    expect(stays_false(q.dialogs), True, "no second box")
+def scenario_range_message(key):
+    """The range message, dismissed with key; the field then holds the largest value."""
+    def run(q):
+        q.confirm(q.edt_4, "300")
+        box = q.wait_for_box()
+        expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
+               ("quillet", ["Value must be at most 255 or lower"], False, ["OK"]), "the box")
+        xdotool("key", key)
+        q.back_to_main()
+        wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
+        expect(text_of(q.edt_4), "255", "the CV value")
+        expect(q.weights(), weights_of(255), "weights in the captions")
+        expect(stays_false(q.dialogs), True, "no second box")
+    return run
 
 
 REPORT_12X = ('"12x" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
@@ -306,6 +309,12 @@ def paste_and_confirm(q, text):
     try:
         clipboard.stdin.write(text.encode())
         clipboard.stdin.close()
+
+        def clipboard_holds():
+            return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                  text=True, timeout=WAIT).stdout == text
+
+        wait_for(clipboard_holds, "the clipboard to hold %r" % text)
         q.select_all_of(q.edt_4)
         click(q.edt_4, button=3)
 
@@ -353,7 +362,8 @@ SCENARIOS = [
     ("StartState", scenario_start_state),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),
-    ("RangeMessage", scenario_range_message),
+    ("RangeMessageDismissedWithEnter", scenario_range_message("Return")),
+    ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
     ("ErrorReportOkGoesOn", scenario_error_report_ok),
     ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_cancel),
 ]
