@@ -28,8 +28,10 @@ QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
 QUILLET_TEST_PACKAGES+=(clang libclang-rt-14-dev valgrind)
 # The benchmarks (bench/): Google Benchmark for the headless handlers.
 QUILLET_TEST_PACKAGES+=(libbenchmark-dev)
-# The native Linux program: GTK 3 through pkg-config, with the theme's icons and a font.
-QUILLET_BUILD_PACKAGES+=(pkg-config libgtk-3-dev adwaita-icon-theme fonts-dejavu-core)
+# The native Linux program: GTK 3 through pkg-config, with the theme's icons (SVG ones too: the
+# check marks) and a font.
+QUILLET_BUILD_PACKAGES+=(pkg-config libgtk-3-dev adwaita-icon-theme librsvg2-common
+  fonts-dejavu-core)
 # The GTK tiers: input through the X server (XTest, xdotool), the clipboard (xclip), window
 # properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
 QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)

@@ -13,6 +13,7 @@ screenshot of every failing scenario. Exit status 0 only if every scenario that 
 """
 
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -103,6 +104,13 @@ def has_state(accessible, state):
 
 def text_of(accessible):
     return Atspi.Text.get_text(accessible, 0, -1)
+
+
+def selected_text(accessible):
+    if Atspi.Text.get_n_selections(accessible) == 0:
+        return ""
+    selection = Atspi.Text.get_selection(accessible, 0)
+    return Atspi.Text.get_text(accessible, selection.start_offset, selection.end_offset)
 
 
 def top(accessible):
@@ -214,6 +222,42 @@ def xprop(window, name, *format):
                           capture_output=True, text=True, timeout=WAIT).stdout
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_close(window):
+    """Sends the window manager's close message (WM_DELETE_WINDOW), as a close box would."""
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(_XEvent)]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the display")
+    event = _XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x.XSync(display, 0)
+    x.XCloseDisplay(display)
+
+
 def icon_sizes(window):
     """The sizes of the images in the window's _NET_WM_ICON."""
     text = xprop(window, "_NET_WM_ICON", "-len", str(1 << 24), "-f", "_NET_WM_ICON", "32c",
@@ -278,6 +322,35 @@ def scenario_bit_click(q):
     wait_for(lambda: text_of(q.edt_4) == "11", "the CV value 11")
     wait_for(lambda: q.checked() == bits_of(11), "bits 0, 1 and 3 ticked")
     expect(q.weights(), weights_of(11), "weights in the captions")
+
+
+def scenario_tab_and_space(q):
+    """Tab confirms the field it leaves and selects the next one's text; Space ticks a box;
+    Shift+Tab goes back."""
+    q.select_all_of(q.edt_3)
+    xdotool("type", "0")
+    xdotool("key", "Tab")
+    wait_for(lambda: q.fields() == ["0", "192", "0"], "the address of CV17 192 with CV18 0")
+    # After CV18, the lower panel's last stop, the upper panel's first: the CV value.
+    wait_for(lambda: has_state(q.edt_4, Atspi.StateType.FOCUSED), "the CV value's focus")
+    expect(selected_text(q.edt_4), "3", "the CV value selected")
+    xdotool("key", "Tab")
+    wait_for(lambda: has_state(q.bits[0], Atspi.StateType.FOCUSED), "bit 0's focus")
+    xdotool("key", "space")
+    wait_for(lambda: text_of(q.edt_4) == "2", "the CV value without bit 0")
+    expect(q.checked(), bits_of(2), "ticked bits")
+    xdotool("key", "shift+Tab")
+    wait_for(lambda: has_state(q.edt_4, Atspi.StateType.FOCUSED), "the CV value's focus again")
+    expect(selected_text(q.edt_4), "2", "the CV value selected")
+
+
+def scenario_close(q):
+    """The close box ends the program at once, unconfirmed text and all, with no message."""
+    q.select_all_of(q.edt_1)
+    xdotool("type", "77")
+    wait_for(lambda: text_of(q.edt_1) == "77", "77 typed")
+    send_close(q.window_id())
+    expect(q.process.wait(timeout=WAIT), 0, "exit status")
 
 
 def scenario_range_message(key):
@@ -351,21 +424,29 @@ def scenario_error_report_ok(q):
     wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
 
 
-def scenario_error_report_cancel(q):
-    box = paste_and_confirm(q, "12x")
-    click(box.buttons["Cancel"])
-    status = q.process.wait(timeout=WAIT)
-    expect(status, 0, "exit status")
+def scenario_error_report_ends(answer):
+    """The error report answered with Cancel or Escape: the program ends at once, status 0."""
+    def run(q):
+        box = paste_and_confirm(q, "12x")
+        if answer == "Cancel":
+            click(box.buttons["Cancel"])
+        else:
+            xdotool("key", answer)
+        expect(q.process.wait(timeout=WAIT), 0, "exit status")
+    return run
 
 
 SCENARIOS = [
     ("StartState", scenario_start_state),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),
+    ("TabAndSpace", scenario_tab_and_space),
     ("RangeMessageDismissedWithEnter", scenario_range_message("Return")),
     ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
     ("ErrorReportOkGoesOn", scenario_error_report_ok),
-    ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_cancel),
+    ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_ends("Cancel")),
+    ("ErrorReportEscapeEndsWithStatusZero", scenario_error_report_ends("Escape")),
+    ("CloseEndsWithStatusZero", scenario_close),
 ]
 
 
