@@ -9,8 +9,11 @@ import sys
 def main() -> int:
     target = float(sys.argv[1])
     seen = 0
+    primitives = []
     for line in sys.stdin:
         cells = line.rstrip("\r\n").split("\t")
+        if cells[0] == "prim":
+            primitives.append(cells)
         if cells[0] != "op":
             continue
         seen += 1
@@ -18,6 +21,11 @@ def main() -> int:
         verdict = "met" if median < target else "MISSED"
         print(f"  {name:16} {median:8.1f} us  [{lo:.1f}-{hi:.1f}] over {reps} runs"
               f"  target < {target:g} us: {verdict}   (then its repaint: {paint:.0f} us)")
+    if primitives:
+        print("  Win32 calls, one at a time (median [min-max]):")
+    for cells in primitives:
+        name, reps, median, lo, hi = cells[1], int(cells[2]), *map(float, cells[3:6])
+        print(f"    {name:50} {median:8.1f} us  [{lo:.1f}-{hi:.1f}] over {reps} runs")
     if not seen:
         print("  no results")
         return 1

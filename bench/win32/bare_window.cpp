@@ -2,7 +2,15 @@
 // the main window (client 296 x 536 at (535,123), caption, fixed frame, system menu with its
 // close box, no minimise or maximise box), shown the same way, and nothing else: no controls,
 // no resources, no common controls, no C++ runtime in use.
+//
+// Built a second time with QUILLET_BARE_PHASES as quillet_bare_phases.exe, which also writes
+// the phases of its start-up as quillet_startup_phases does (bench/profile-startup); the bare
+// window that bench/startup measures has none of that.
 #include <windows.h>
+
+#ifdef QUILLET_BARE_PHASES
+#include "startup_phases.h"
+#endif
 
 namespace {
 
@@ -19,6 +27,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 }  // namespace
 
 int main() {
+#ifdef QUILLET_BARE_PHASES
+  bench::PhaseClock phases;
+#endif
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
@@ -37,6 +48,10 @@ int main() {
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               instance, nullptr);
   if (!hwnd) return 1;
+#ifdef QUILLET_BARE_PHASES
+  phases.Mark("create_form");
+  phases.MarkAtFirstMessage("show");
+#endif
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
 

@@ -10,12 +10,18 @@
 // each result is checked against the window afterwards. The time to paint what changed
 // (RedrawWindow with RDW_UPDATENOW) is measured separately, after the handler's time.
 //
-//   quillet_handler_bench.exe [--reps N]
+//   quillet_handler_bench.exe [--reps N] [--primitives] [--marks] [--only NAME]
 //
 // One line per operation on stdout, tab-separated:
 //   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US
+// --primitives adds, as lines of the same form starting with "prim", the Win32 calls that one
+// caption update of a bit box makes in the backend (src/widgets/win32/: SetText, then
+// PreferredSize, then SetBounds), one by one on the shown window, and the other calls a
+// confirm makes: a field's text and a box's check state.
 // Exit status 0 only if every result read back as expected.
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +35,12 @@
 namespace {
 
 int g_reps = 2000;
+bool g_primitives = false;
+// With --marks, each timed operation is bracketed by a look-up of the atoms
+// "quillet-bench-start" and "quillet-bench-end": wine server requests that a +server trace
+// shows, so that the requests an operation makes can be counted (bench/profile-handlers).
+bool g_marks = false;
+std::string g_only;
 bool g_ok = true;
 LARGE_INTEGER g_frequency;
 
@@ -111,13 +123,13 @@ struct Sample {
   std::vector<double> paint_us;
 };
 
-void Report(const char* name, Sample& s) {
+void Report(const char* name, Sample& s, const char* kind = "op") {
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
   const auto [lo, hi] = std::minmax_element(s.handler_us.begin(), s.handler_us.end());
-  std::printf("op\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\n", name, s.handler_us.size(),
+  std::printf("%s\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\n", kind, name, s.handler_us.size(),
               median(s.handler_us), *lo, *hi, median(s.paint_us));
   std::fflush(stdout);
 }
@@ -137,10 +149,12 @@ Sample Time(const Window& w, Setup setup, Operation operation, Check check) {
     setup(i);
     DrainPosted();
     RedrawWindow(w.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (g_marks) GlobalFindAtomW(L"quillet-bench-start");
     const LONGLONG start = Now();
     operation(i);
     DrainPosted();
     const LONGLONG handled = Now();
+    if (g_marks) GlobalFindAtomW(L"quillet-bench-end");
     RedrawWindow(w.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const LONGLONG painted = Now();
     s.handler_us.push_back(Microseconds(handled - start));
@@ -166,15 +180,66 @@ bool BitsRead(const Window& w, int value) {
   return true;
 }
 
+bool Wanted(const char* name) {
+  return g_only.empty() || g_only == name;
+}
+
 // Confirms text in field, alternating between two entries; check reads the outcome back.
 void TimeConfirm(const char* name, const Window& w, HWND field, const wchar_t* a, const wchar_t* b,
                  bool (*check)(const Window&, int)) {
+  if (!Wanted(name)) return;
   SetFocus(field);
   DrainPosted();
   Sample s = Time(
       w, [&](int i) { SetWindowTextW(field, i % 2 ? b : a); }, [&](int) { PressEnter(field); },
       [&](int i) { Expect(check(w, i % 2), name); });
   Report(name, s);
+}
+
+// The Win32 calls behind one caption update of a bit box and the other peer calls of a
+// confirm, each timed alone (then the window repainted, untimed).
+void TimePrimitives(const Window& w) {
+  HWND box = w.bits[7];
+  const std::wstring captions[2] = {L"   bit 7 , value = 2 to the power of 7   =   128",
+                                    L"   bit 7 , value = 2 to the power of 7   =     0"};
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+  RECT bounds;
+  GetWindowRect(box, &bounds);
+  MapWindowPoints(HWND_DESKTOP, GetParent(box), reinterpret_cast<POINT*>(&bounds), 2);
+  auto none = [](int) {};
+  auto prim = [&](const char* name, auto operation) {
+    Sample s = Time(w, none, operation, none);
+    Report(name, s, "prim");
+  };
+  prim("box SetWindowTextW", [&](int i) { SetWindowTextW(box, captions[i % 2].c_str()); });
+  prim("box GetDC..ReleaseDC with GetTextExtentPoint32W", [&](int i) {
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    const std::wstring& text = captions[i % 2];
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+  });
+  prim("box GetWindowTextW", [&](int) {
+    wchar_t text[64];
+    GetWindowTextW(box, text, 64);
+  });
+  prim("box BCM_GETIDEALSIZE", [&](int) {
+    SIZE ideal{};
+    SendMessageW(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+  });
+  prim("box MoveWindow, same bounds", [&](int) {
+    MoveWindow(box, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+               TRUE);
+  });
+  prim("box MoveWindow, width changed", [&](int i) {
+    MoveWindow(box, bounds.left, bounds.top, bounds.right - bounds.left + (i % 2),
+               bounds.bottom - bounds.top, TRUE);
+  });
+  prim("box BM_SETCHECK",
+       [&](int i) { SendMessageW(box, BM_SETCHECK, i % 2 ? BST_CHECKED : BST_UNCHECKED, 0); });
+  prim("field SetWindowTextW", [&](int i) { SetWindowTextW(w.edt_4, i % 2 ? L"85" : L"170"); });
 }
 
 void RunBenchmarks(HWND main) {
@@ -197,21 +262,23 @@ void RunBenchmarks(HWND main) {
     return TextOf(v.edt_4) == std::to_wstring(value) && BitsRead(v, value);
   });
 
-  // Bit 3 toggles on every click; the field follows.
-  HWND box = w.bits[3];
-  SetFocus(box);
-  DrainPosted();
-  const bool was_set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  Sample clicks = Time(
-      w, [](int) {}, [&](int) { SendMessageW(box, BM_CLICK, 0, 0); },
-      [&](int i) {
-        const bool set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        const int value = _wtoi(TextOf(w.edt_4).c_str());
-        Expect(set == (was_set == (i % 2 == 1)) && ((value >> 3 & 1) != 0) == set &&
-                   BitsRead(w, value),
-               "box_click");
-      });
-  Report("box_click", clicks);
+  if (Wanted("box_click")) {
+    // Bit 3 toggles on every click; the field follows.
+    HWND box = w.bits[3];
+    SetFocus(box);
+    DrainPosted();
+    const bool was_set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    Sample clicks = Time(
+        w, [](int) {}, [&](int) { SendMessageW(box, BM_CLICK, 0, 0); },
+        [&](int i) {
+          const bool set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          const int value = _wtoi(TextOf(w.edt_4).c_str());
+          Expect(set == (was_set == (i % 2 == 1)) && ((value >> 3 & 1) != 0) == set &&
+                     BitsRead(w, value),
+                 "box_click");
+        });
+    Report("box_click", clicks);
+  }
 
   TimeConfirm("address_confirm", w, w.edt_1, L"1234", L"10000", [](const Window& v, int odd) {
     return odd ? TextOf(v.edt_2) == L"231" && TextOf(v.edt_3) == L"16"
@@ -225,6 +292,7 @@ void RunBenchmarks(HWND main) {
   };
   TimeConfirm("cv17_confirm", w, w.edt_2, L"200", L"231", address_follows);
   TimeConfirm("cv18_confirm", w, w.edt_3, L"17", L"250", address_follows);
+  if (g_primitives) TimePrimitives(w);
 }
 
 HWND g_main = nullptr;
@@ -259,6 +327,9 @@ void CALLBACK FindMainThenStart(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--primitives") g_primitives = true;
+    if (std::string(argv[i]) == "--marks") g_marks = true;
+    if (std::string(argv[i]) == "--only" && i + 1 < argc) g_only = argv[++i];
     if (std::string(argv[i]) == "--reps" && i + 1 < argc)
       g_reps = std::max(1, std::atoi(argv[++i]));
   }

@@ -1,0 +1,26 @@
+// quillet_startup_phases: the program's start-up on the Win32 backend, in the program's own
+// order (src/app/program.cpp), split into phases (startup_phases.h), for finding what dominates
+// the start-up that bench/startup measures:
+//   loader       process creation to main: the DLLs, the C and C++ runtimes;
+//   initialize   Application::Initialize: common controls, icons, window classes;
+//   create_form  CreateForm: the window, its controls from the description, FormCreate;
+//   show         Application::Run until its loop first delivers a message: the window shown.
+// Run by quillet_startup_launcher like the program itself; it stays open until closed.
+#include <windows.h>
+
+#include "app/main.h"
+#include "startup_phases.h"
+#include "widgets/application.h"
+
+int main() {
+  bench::PhaseClock phases;
+  auto backend = widgets::CreateNativeBackend();
+  widgets::Application application(*backend);
+  application.Initialize();
+  phases.Mark("initialize");
+  application.CreateForm(frm_Main);
+  phases.Mark("create_form");
+  phases.MarkAtFirstMessage("show");
+  application.Run();
+  return 0;
+}
