@@ -63,6 +63,15 @@ TEST_P(Contract, EveryTypedCharacterMeetsTheEventBeforeTheField) {
   EXPECT_EQ(form->inner->Text(), "innera");
 }
 
+TEST_P(Contract, TheFieldGetsTheCharacterTheEventLeavesInPlaceOfTheTypedOne) {
+  user->Click(*form->inner);
+  user->Type("y");
+  EXPECT_EQ(form->inner->Text(), "innerz");
+  user->Ctrl('A');
+  user->Type("y");  // over the selection, as typing does
+  EXPECT_EQ(form->inner->Text(), "z");
+}
+
 TEST_P(Contract, CtrlASelectsAllBeforeItsCharacterArrives) {
   user->Click(*form->inner);
   std::string selected_when_key_came;
