@@ -289,8 +289,9 @@ bool Backend::HandleKeyPress(GtkWindow* window, const GdkEventKey& event) {
 
   // Every character goes through the layer before the field sees it; the field (GTK) types
   // it only when the layer handed back the very character it was given.
+  if (ControlOf(focus) != control) return true;  // the layer has destroyed it meanwhile
   auto* edit = dynamic_cast<Edit*>(control);
-  if (!edit || ControlOf(focus) != control) return ControlOf(focus) != control;
+  if (!edit) return false;
   const char32_t c = CharOf(event, key, shift);
   if (c == 0) return false;
   const char32_t given = edit->NativeChar(c);
