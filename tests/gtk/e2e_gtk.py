@@ -134,7 +134,9 @@ class Quillet:
     """One process of the program, and its window as the accessibility bus shows it."""
 
     def __init__(self, program):
-        self.process = subprocess.Popen([program])
+        # English: the field's context menu is GTK's, in the locale's language.
+        env = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
+        self.process = subprocess.Popen([program], env=env)
         self.app = wait_for(self._find_app, "the program on the accessibility bus")
         self.window = wait_for(self._frame, "the main window")
         wait_for(lambda: has_state(self.window, Atspi.StateType.ACTIVE), "the window's focus")
