@@ -61,6 +61,8 @@ def main() -> int:
         for key, name, unit, target in SHOWN:
             xa = [a[r][key] for r in rounds]
             xb = [b[r][key] for r in rounds]
+            if min(xa + xb) < 0:  # a measure this launcher cannot take
+                continue
             ma, mb = statistics.median(xa), statistics.median(xb)
             ratio = ma / mb if mb else float("nan")
             per_run = [p / q for p, q in zip(xa, xb) if q]

@@ -4,22 +4,19 @@
 # X11 Driver Managed=N and Decorated=N (no window manager; wine draws the frame itself).
 #
 # bench_wine_session starts them unless QUILLET_BENCH_SESSION is set already (run-all starts
-# one session for all its parts); the display and prefix are removed on exit.
+# one session for all its parts); bench_display starts only the display (for GTK), unless
+# QUILLET_BENCH_DISPLAY is set. Whatever was started is removed on exit.
 
 bench_log() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
-bench_wine_session() {
-  if [[ -n ${QUILLET_BENCH_SESSION-} ]]; then return 0; fi
-  local tool
-  for tool in wine wineserver wineboot Xvfb timeout; do
-    command -v "$tool" >/dev/null || { bench_log "$tool is not installed"; exit 2; }
-  done
+bench_display() {
+  if [[ -n ${QUILLET_BENCH_DISPLAY-} ]]; then return 0; fi
+  command -v Xvfb >/dev/null || { bench_log "Xvfb is not installed"; exit 2; }
   bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
   bench_xvfb_pid=""
   trap bench_wine_cleanup EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
-
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$bench_work/display" \
     >"$bench_work/xvfb.log" 2>&1 &
   bench_xvfb_pid=$!
@@ -30,6 +27,20 @@ bench_wine_session() {
   done
   grep -qs '^[0-9]\+$' "$bench_work/display" || { bench_log "Xvfb did not start"; exit 2; }
   export DISPLAY=":$(cat "$bench_work/display")"
+  export QUILLET_BENCH_DISPLAY=$DISPLAY
+}
+
+bench_wine_session() {
+  if [[ -n ${QUILLET_BENCH_SESSION-} ]]; then return 0; fi
+  local tool
+  for tool in wine wineserver wineboot timeout; do
+    command -v "$tool" >/dev/null || { bench_log "$tool is not installed"; exit 2; }
+  done
+  bench_display
+  if [[ -z ${bench_work-} ]]; then  # the display came from the calling script
+    bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
+    trap bench_wine_cleanup EXIT
+  fi
   export WINEPREFIX=$bench_work/prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   unset WINELOADER WINESERVER
@@ -49,13 +60,13 @@ bench_wine_session() {
   # first measured start does not meet the boot's last work.
   timeout -k 5 60 wineserver -w || true
   bench_log "display $DISPLAY, prefix ready in $((SECONDS - start)) s"
-  export QUILLET_BENCH_SESSION=$bench_work
+  export QUILLET_BENCH_SESSION=$WINEPREFIX
 }
 
 bench_wine_cleanup() {
   local status=$?
   trap - EXIT INT TERM
-  if [[ -d ${bench_work-}/prefix ]]; then
+  if [[ -n ${bench_work-} && -d $bench_work/prefix ]]; then
     WINEPREFIX=$bench_work/prefix timeout 20 wineserver -k 2>/dev/null || true
     WINEPREFIX=$bench_work/prefix timeout 20 wineserver -w 2>/dev/null || true
   fi
