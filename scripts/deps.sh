@@ -28,6 +28,8 @@ QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
 QUILLET_TEST_PACKAGES+=(clang libclang-rt-14-dev valgrind)
 # The benchmarks (bench/): Google Benchmark for the headless handlers.
 QUILLET_TEST_PACKAGES+=(libbenchmark-dev)
+# Profiling the benchmarks (bench/profile, not run by the tests): perf for the native build.
+QUILLET_BENCH_PACKAGES=(linux-perf)
 # The native Linux program: GTK 3 through pkg-config, with the theme's icons (SVG ones too: the
 # check marks) and a font.
 QUILLET_BUILD_PACKAGES+=(pkg-config libgtk-3-dev adwaita-icon-theme librsvg2-common
