@@ -21,8 +21,7 @@ std::unique_ptr<ControlPeer> CheckBox::CreatePeer(Backend& backend, ControlPeer*
 }
 
 void CheckBox::SetCaption(std::string caption) {
-  StoreText(std::move(caption));
-  AdjustSize();
+  if (StoreCaption(std::move(caption))) AdjustSize();
 }
 
 void CheckBox::SetAutoSize(bool auto_size) {

@@ -83,7 +83,14 @@ void Control::StoreText(std::string text) {
   if (peer_) peer_->SetText(text_);
 }
 
+bool Control::StoreCaption(std::string caption) {
+  if (caption == text_) return false;
+  StoreText(std::move(caption));
+  return true;
+}
+
 void Control::SetBounds(const Rect& bounds) {
+  if (bounds == bounds_) return;
   bounds_ = bounds;
   if (peer_) peer_->SetBounds(bounds_);
 }

@@ -87,7 +87,11 @@ class Control {
   virtual std::unique_ptr<ControlPeer> CreatePeer(Backend& backend, ControlPeer* parent) = 0;
   // Text shown by the peer: the caption, or an edit's text.
   const std::string& StoredText() const { return text_; }
+  // Stores the text and hands it to the peer, which may have changed it (an edit's user).
   void StoreText(std::string text);
+  // A caption only ever changes from code: an unchanged one is not handed on again, which
+  // spares the native control a redraw. Returns whether it changed.
+  bool StoreCaption(std::string caption);
 
   virtual bool KeyDown(KeyCode key, ShiftState shift);
   virtual void KeyUp(KeyCode key, ShiftState shift);

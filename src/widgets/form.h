@@ -16,7 +16,7 @@ class Form : public Control {
   ~Form() override;
 
   const std::string& Caption() const { return StoredText(); }
-  void SetCaption(std::string caption) { StoreText(std::move(caption)); }
+  void SetCaption(std::string caption) { StoreCaption(std::move(caption)); }
 
   BorderStyle GetBorderStyle() const { return border_style_; }
   void SetBorderStyle(BorderStyle style) { border_style_ = style; }

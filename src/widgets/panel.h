@@ -8,7 +8,7 @@ namespace widgets {
 class Panel : public Control {
  public:
   const std::string& Caption() const { return StoredText(); }
-  void SetCaption(std::string caption) { StoreText(std::move(caption)); }
+  void SetCaption(std::string caption) { StoreCaption(std::move(caption)); }
   bool IsContainer() const override { return true; }
 
  protected:

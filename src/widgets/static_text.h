@@ -8,7 +8,7 @@ namespace widgets {
 class StaticText : public Control {
  public:
   const std::string& Caption() const { return StoredText(); }
-  void SetCaption(std::string caption) { StoreText(std::move(caption)); }
+  void SetCaption(std::string caption) { StoreCaption(std::move(caption)); }
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend, ControlPeer* parent) override {
