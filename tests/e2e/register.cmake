@@ -8,9 +8,15 @@ if(QUILLET_WIN64_DIR AND EXISTS "${QUILLET_E2E_PROGRAM}" AND EXISTS "${QUILLET_E
   add_test(NAME e2e.wine
            COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine"
                    --artifacts "${CMAKE_CURRENT_BINARY_DIR}/e2e-artifacts"
-                   "${QUILLET_E2E_DRIVER}" "${QUILLET_E2E_PROGRAM}")
-  # One run takes about half a minute; the runner's own stage limits end well before this.
-  set_tests_properties(e2e.wine PROPERTIES TIMEOUT 600)
+                   "${QUILLET_E2E_DRIVER}" "${QUILLET_E2E_PROGRAM}" --exclude LeaveNoObjectsBehind)
+  # Ten thousand confirmations take about two minutes under wine: a run of their own, on a
+  # display and in a prefix of their own.
+  add_test(NAME e2e.wine_leaks
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine"
+                   --artifacts "${CMAKE_CURRENT_BINARY_DIR}/e2e-artifacts"
+                   "${QUILLET_E2E_DRIVER}" "${QUILLET_E2E_PROGRAM}" --filter LeaveNoObjectsBehind)
+  # One run takes a minute or two; the runner's own stage limits end well before this.
+  set_tests_properties(e2e.wine e2e.wine_leaks PROPERTIES TIMEOUT 600)
 else()
   message(STATUS "e2e.wine not registered: no ${QUILLET_E2E_PROGRAM} and driver yet "
                  "(build the win64-test preset first)")

@@ -137,6 +137,8 @@ int RunScenarios(const Options& options) {
   std::sort(scenarios.begin(), scenarios.end(),
             [](const Scenario& a, const Scenario& b) { return std::strcmp(a.name, b.name) < 0; });
   for (const Scenario& s : scenarios) {
+    if (!options.exclude.empty() && std::string(s.name).find(options.exclude) != std::string::npos)
+      continue;
     if (!options.filter.empty() && std::string(s.name).find(options.filter) == std::string::npos)
       continue;
     if (options.list) {

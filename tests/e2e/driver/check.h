@@ -63,6 +63,7 @@ struct Registrar {
 struct Options {
   std::wstring exe;
   std::string filter;      // substring of the scenario names to run; empty runs all
+  std::string exclude;     // substring of the scenario names not to run; empty skips none
   std::wstring artifacts;  // where a failing scenario leaves its screenshot; empty: none
   bool list = false;
 };

@@ -1,6 +1,7 @@
 // quillet_e2e_driver: runs the end-to-end scenarios against a real quillet.exe.
 //
-//   quillet_e2e_driver.exe [--list] [--filter TEXT] [--artifacts DIR] PATH\quillet.exe
+//   quillet_e2e_driver.exe [--list] [--filter TEXT] [--exclude TEXT] [--artifacts DIR]
+//   PATH\quillet.exe
 //
 // Every scenario starts its own process of the program and drives it with real input. Exit
 // code 0 only if every scenario that ran passed.
@@ -30,7 +31,9 @@ void ReportState() {
 }
 
 int Usage() {
-  std::printf("usage: quillet_e2e_driver.exe [--list] [--filter TEXT] [--artifacts DIR] EXE\n");
+  std::printf(
+      "usage: quillet_e2e_driver.exe [--list] [--filter TEXT] [--exclude TEXT] [--artifacts DIR] "
+      "EXE\n");
   return 2;
 }
 
@@ -44,6 +47,8 @@ int wmain(int argc, wchar_t** argv) {
       options.list = true;
     } else if (arg == L"--filter" && i + 1 < argc) {
       options.filter = e2e::Narrow(argv[++i]);
+    } else if (arg == L"--exclude" && i + 1 < argc) {
+      options.exclude = e2e::Narrow(argv[++i]);
     } else if (arg == L"--artifacts" && i + 1 < argc) {
       options.artifacts = argv[++i];
     } else if (arg.rfind(L"--", 0) == 0 || !options.exe.empty()) {

@@ -3,6 +3,8 @@
 // nor GetClassLongPtr(GCLP_HICON...) for a window of another process; here both are local.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// After windows.h.
+#include <psapi.h>
 
 #include "probe_protocol.h"
 
@@ -10,8 +12,19 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     QuilletE2EProbe(int code, WPARAM wparam, LPARAM lparam) {
   static const UINT query = RegisterWindowMessageW(e2e::kIconQueryMessage);
   static const UINT reply = RegisterWindowMessageW(e2e::kIconReplyMessage);
+  static const UINT memory_query = RegisterWindowMessageW(e2e::kMemoryQueryMessage);
+  static const UINT memory_reply = RegisterWindowMessageW(e2e::kMemoryReplyMessage);
   if (code == HC_ACTION && wparam == PM_REMOVE) {
     MSG* msg = reinterpret_cast<MSG*>(lparam);
+    if (msg->message == memory_query) {
+      PROCESS_MEMORY_COUNTERS counters{};
+      counters.cb = sizeof(counters);
+      const WPARAM kib = GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))
+                             ? counters.PagefileUsage / 1024
+                             : 0;
+      PostThreadMessageW(static_cast<DWORD>(msg->wParam), memory_reply, kib, 0);
+      msg->message = WM_NULL;
+    }
     if (msg->message == query) {
       const HWND w = msg->hwnd;
       const bool big =

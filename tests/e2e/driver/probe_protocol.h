@@ -9,4 +9,10 @@ inline constexpr wchar_t kIconQueryMessage[] = L"QuilletE2E.IconQuery";
 // (set with WM_SETICON or from its class).
 inline constexpr wchar_t kIconReplyMessage[] = L"QuilletE2E.IconReply";
 
+// Posted to a window: wParam is the thread to answer. Posted back: wParam is the process's
+// private memory (PROCESS_MEMORY_COUNTERS::PagefileUsage) in KiB, read from inside it, since
+// wine gives other processes no figures.
+inline constexpr wchar_t kMemoryQueryMessage[] = L"QuilletE2E.MemoryQuery";
+inline constexpr wchar_t kMemoryReplyMessage[] = L"QuilletE2E.MemoryReply";
+
 }  // namespace e2e

@@ -411,7 +411,11 @@ void App::Dump() const {
   std::fflush(stdout);
 }
 
-std::optional<Icons> QueryIcons(HWND w) {
+namespace {
+
+// Sets the probe's hook on w's thread, posts it `query` with this thread to answer, and
+// returns the answer posted back as `reply`, if one comes in time.
+std::optional<MSG> AskProbe(HWND w, const wchar_t* query_name, const wchar_t* reply_name) {
   wchar_t self[MAX_PATH * 2] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
   std::wstring dll = self;
@@ -423,19 +427,19 @@ std::optional<Icons> QueryIcons(HWND w) {
   }
   auto proc = reinterpret_cast<HOOKPROC>(
       reinterpret_cast<void*>(GetProcAddress(module, "QuilletE2EProbe")));
-  const UINT query = RegisterWindowMessageW(kIconQueryMessage);
-  const UINT reply = RegisterWindowMessageW(kIconReplyMessage);
+  const UINT query = RegisterWindowMessageW(query_name);
+  const UINT reply = RegisterWindowMessageW(reply_name);
   MSG msg{};
   PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread needs a queue for the answer
   HHOOK hook =
       proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, module, GetWindowThreadProcessId(w, nullptr))
            : nullptr;
-  std::optional<Icons> answer;
+  std::optional<MSG> answer;
   if (hook) {
     PostMessageW(w, query, GetCurrentThreadId(), 0);
     WaitUntil([&] {
       if (!PeekMessageW(&msg, nullptr, reply, reply, PM_REMOVE)) return false;
-      answer = Icons{msg.wParam != 0, msg.lParam != 0};
+      answer = msg;
       return true;
     });
     UnhookWindowsHookEx(hook);
@@ -444,6 +448,20 @@ std::optional<Icons> QueryIcons(HWND w) {
   }
   FreeLibrary(module);
   return answer;
+}
+
+}  // namespace
+
+std::optional<Icons> QueryIcons(HWND w) {
+  const std::optional<MSG> answer = AskProbe(w, kIconQueryMessage, kIconReplyMessage);
+  if (!answer) return std::nullopt;
+  return Icons{answer->wParam != 0, answer->lParam != 0};
+}
+
+std::optional<std::size_t> QueryPrivateKib(HWND w) {
+  const std::optional<MSG> answer = AskProbe(w, kMemoryQueryMessage, kMemoryReplyMessage);
+  if (!answer) return std::nullopt;
+  return static_cast<std::size_t>(answer->wParam);
 }
 
 std::vector<std::wstring> LoadedModules(HANDLE process) {

@@ -123,6 +123,8 @@ struct Icons {
   bool small = false;
 };
 std::optional<Icons> QueryIcons(HWND w);
+// The private memory of the process of w, in KiB, read inside it by the same probe.
+std::optional<std::size_t> QueryPrivateKib(HWND w);
 
 // Full paths of the modules loaded in a process (EnumProcessModulesEx, GetModuleFileNameEx).
 std::vector<std::wstring> LoadedModules(HANDLE process);
