@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,13 +142,16 @@ void ReadStatus(pid_t pid, Run& run) {
   }
 }
 
-bool Exited(pid_t pid, double until_ms) {
-  for (;;) {
+// Reaps the child; true once it has ended (or had been reaped before), false at until_ms.
+bool Exited(pid_t pid, bool& reaped, double until_ms) {
+  while (!reaped) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
-    if (NowMs() > until_ms) return false;
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid || (got < 0 && errno == ECHILD)) reaped = true;
+    if (reaped || NowMs() > until_ms) break;
     usleep(500);
   }
+  return reaped;
 }
 
 bool Measure(X& x, const Program& program, Run& run) {
@@ -158,6 +162,7 @@ bool Measure(X& x, const Program& program, Run& run) {
     _exit(127);
   }
   if (pid < 0) return false;
+  bool reaped = false;
 
   Window window = 0;
   XEvent event;
@@ -177,13 +182,14 @@ bool Measure(X& x, const Program& program, Run& run) {
     ReadStatus(pid, run);
     const double close_start = NowMs();
     x.SendProtocol(window, x.Delete());
-    ok = Exited(pid, close_start + kCloseLimitMs);
+    ok = Exited(pid, reaped, close_start + kCloseLimitMs);
     run.close_ms = NowMs() - close_start;
     if (!ok) std::fprintf(stderr, "%s: did not end on WM_DELETE_WINDOW\n", program.label.c_str());
   }
-  if (!Exited(pid, NowMs())) {
+  // Only a child not yet reaped is killed: its pid is still ours.
+  if (!Exited(pid, reaped, NowMs())) {
     kill(pid, SIGKILL);
-    Exited(pid, NowMs() + kCloseLimitMs);
+    Exited(pid, reaped, NowMs() + kCloseLimitMs);
   }
   return ok;
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-int g_reps = 2000;
+int g_reps = 200;
 bool g_primitives = false;
 // With --marks, each timed operation is bracketed by a look-up of the atoms
 // "quillet-bench-start" and "quillet-bench-end": wine server requests that a +server trace
