@@ -3,11 +3,11 @@
 // focused window as any other input; another program's window to take the focus; the window
 // manager's close message. Runs on a display of its own (tests/gtk/with-display).
 //
-// The test drives the loop itself: after each action it lets the display catch up (a round
-// trip to the server, then everything that came back) and polls what it waits for, with a
-// bound. The backend under test is the real one, except that it names the executable as the
-// other tiers do, lets the user turn the loop, and records the end of the process instead of
-// ending the test with it.
+// The test drives the loop itself: after each action it waits until the program has handled
+// the input, lets the display catch up (a round trip to the server, then everything that came
+// back) and polls what it waits for, with a bound. The backend under test is the real one, except
+// that it names the executable as the other tiers do, lets the user turn the loop, and records the
+// end of the process instead of ending the test with it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -62,10 +62,16 @@ class GtkUser : public ContractUser {
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
     map_signal_ = g_signal_lookup("map", GTK_TYPE_WIDGET);
     map_hook_ = g_signal_add_emission_hook(map_signal_, 0, &GtkUser::OnMap, this, nullptr);
+    // Every event the program handles is counted on its way through, so that an action can
+    // wait until its input has been handled.
+    gdk_event_handler_set(&GtkUser::Handle, this, nullptr);
   }
   ~GtkUser() override {
+    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
+                          nullptr);
     g_signal_remove_emission_hook(map_signal_, map_hook_);
     if (answering_) g_source_remove(answering_);
+    if (box_) g_object_unref(box_);
     if (other_) {
       if (other_window_) XDestroyWindow(other_, other_window_);
       XCloseDisplay(other_);
@@ -77,6 +83,7 @@ class GtkUser : public ContractUser {
   void Type(std::string_view text) override {
     for (char c : text) {
       if (!ReadyForKeys()) return;
+      const int keys = keys_;
       const auto sym = static_cast<KeySym>(static_cast<unsigned char>(c));
       const ::KeyCode code = XKeysymToKeycode(X(), sym);
       const bool shifted = XkbKeycodeToKeysym(X(), code, 0, 0) != sym;
@@ -84,7 +91,7 @@ class GtkUser : public ContractUser {
       Key(sym, true);
       Key(sym, false);
       if (shifted) Key(XK_Shift_L, false);
-      Settle();
+      Handled(keys_, keys + (shifted ? 4 : 2), "keys");
     }
   }
 
@@ -95,6 +102,7 @@ class GtkUser : public ContractUser {
       ADD_FAILURE() << "no key symbol for key code " << key;
       return;
     }
+    const int keys = keys_ + 2 * (1 + shift.shift + shift.ctrl + shift.alt);
     if (shift.shift) Key(XK_Shift_L, true);
     if (shift.ctrl) Key(XK_Control_L, true);
     if (shift.alt) Key(XK_Alt_L, true);
@@ -103,7 +111,7 @@ class GtkUser : public ContractUser {
     if (shift.alt) Key(XK_Alt_L, false);
     if (shift.ctrl) Key(XK_Control_L, false);
     if (shift.shift) Key(XK_Shift_L, false);
-    Settle();
+    Handled(keys_, keys, "keys");
   }
 
   // A field is clicked inside its text area, to the right of its text; a check box on its box.
@@ -124,8 +132,9 @@ class GtkUser : public ContractUser {
     int x = area.width / 2;
     if (dynamic_cast<widgets::Edit*>(&control)) x = area.width - 6;
     if (dynamic_cast<widgets::CheckBox*>(&control)) x = std::min(8, area.width / 2);
+    const int buttons = buttons_;
     ClickAt(widget, x, area.height / 2);
-    Settle();
+    Handled(buttons_, buttons + 2, "the click");
   }
 
   // A window of another program, which takes the focus.
@@ -159,8 +168,9 @@ class GtkUser : public ContractUser {
   // The window manager's close message, as the close box sends it.
   void Close() override {
     if (!Live() || !backend_.MainWindow()) return;
+    const int deletes = deletes_;
     SendDelete(MainXid());
-    Settle();
+    Handled(deletes_, deletes + 1, "the close message");
   }
 
   void Pump() override { Settle(); }
@@ -228,6 +238,24 @@ class GtkUser : public ContractUser {
       }
       if (!any) return;
     }
+  }
+
+  // Waits until the program has handled the input just sent: count has reached target. A
+  // round trip to the server is not enough: XTest input goes through the server's input queue,
+  // and GDK holds events back while it draws a frame, which may be due only in a few
+  // milliseconds.
+  void Handled(const int& count, int target, const char* what) {
+    if (!WaitUntil([&] { return count >= target; })) ADD_FAILURE() << "never handled: " << what;
+    Settle();
+  }
+
+  static void Handle(GdkEvent* event, gpointer data) {
+    auto* self = static_cast<GtkUser*>(data);
+    const GdkEventType type = event->type;
+    gtk_main_do_event(event);
+    if (type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE) ++self->keys_;
+    if (type == GDK_BUTTON_PRESS || type == GDK_BUTTON_RELEASE) ++self->buttons_;
+    if (type == GDK_DELETE) ++self->deletes_;
   }
 
   // Polls done, letting the loop run in between, for at most kWaitSeconds.
@@ -327,20 +355,25 @@ class GtkUser : public ContractUser {
     return TRUE;
   }
   void BoxShown(GtkDialog* box) {
-    box_ = box;
+    if (box_) g_object_unref(box_);
+    box_ = GTK_DIALOG(g_object_ref(box));
     box_deadline_ = g_get_monotonic_time() + static_cast<gint64>(kWaitSeconds * 1e6);
     if (!answering_) answering_ = g_timeout_add(5, &GtkUser::TryAnswer, this);
   }
   static gboolean TryAnswer(gpointer data) {
     auto* self = static_cast<GtkUser*>(data);
     GtkDialog* box = self->box_;
-    if (!gtk_window_is_active(GTK_WINDOW(box)) || !Allocated(GTK_WIDGET(box))) {
+    if (!gtk_widget_get_visible(GTK_WIDGET(box))) {
+      ADD_FAILURE() << "the box went before it was answered";
+    } else if (!gtk_window_is_active(GTK_WINDOW(box)) || !Allocated(GTK_WIDGET(box))) {
       if (g_get_monotonic_time() < self->box_deadline_) return G_SOURCE_CONTINUE;
       ADD_FAILURE() << "the box never took the focus";
       gtk_dialog_response(box, GTK_RESPONSE_DELETE_EVENT);
     } else {
       self->AnswerBox(box);
     }
+    g_object_unref(self->box_);
+    self->box_ = nullptr;
     self->answering_ = 0;
     return G_SOURCE_REMOVE;
   }
@@ -416,6 +449,10 @@ class GtkUser : public ContractUser {
   GtkDialog* box_ = nullptr;
   gint64 box_deadline_ = 0;
   guint answering_ = 0;
+  // Events the program has handled.
+  int keys_ = 0;
+  int buttons_ = 0;
+  int deletes_ = 0;
   // The user took the focus elsewhere on purpose.
   bool deactivated_ = false;
   Display* other_ = nullptr;
