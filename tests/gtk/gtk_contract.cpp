@@ -10,6 +10,7 @@
 // end of the process instead of ending the test with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
