@@ -202,12 +202,21 @@ class Quillet:
         wait_for(lambda: text_of(field) == text, "%r typed" % text)
         xdotool("key", "Return")
 
-    def window_id(self):
-        out = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
-                              "--name", "^%s$" % TITLE], capture_output=True, text=True,
-                             timeout=WAIT).stdout.split()
-        expect(len(out), 1, "X windows titled %r" % TITLE)
+    def window_id(self, title=TITLE):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--all", "--pid",
+                              str(self.process.pid), "--name", "^%s$" % title],
+                             capture_output=True, text=True, timeout=WAIT).stdout.split()
+        expect(len(out), 1, "X windows titled %r" % title)
         return out[0]
+
+    def dismiss(self, box, how):
+        """Dismisses box with a button, "close box", or a key (as xdotool names it)."""
+        if how == "close box":
+            send_close(self.window_id(box.title))
+        elif how in box.buttons:
+            click(box.buttons[how])
+        else:
+            xdotool("key", how)
 
     def close(self):
         if self.running():
@@ -355,14 +364,14 @@ def scenario_close(q):
     expect(q.process.wait(timeout=WAIT), 0, "exit status")
 
 
-def scenario_range_message(key):
-    """The range message, dismissed with key; the field then holds the largest value."""
+def scenario_range_message(how):
+    """The range message, dismissed as how says; the field then holds the largest value."""
     def run(q):
         q.confirm(q.edt_4, "300")
         box = q.wait_for_box()
         expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
                ("quillet", ["Value must be at most 255 or lower"], False, ["OK"]), "the box")
-        xdotool("key", key)
+        q.dismiss(box, how)
         q.back_to_main()
         wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
         expect(text_of(q.edt_4), "255", "the CV value")
@@ -417,7 +426,7 @@ def paste_and_confirm(q, text):
 
 def scenario_error_report_ok(q):
     box = paste_and_confirm(q, "12x")
-    click(box.buttons["OK"])
+    q.dismiss(box, "OK")
     q.back_to_main()
     expect(stays_false(lambda: not q.running() or q.dialogs()), True, "goes on, no box")
     expect(text_of(q.edt_4), "12x", "the field keeps its text")
@@ -426,14 +435,12 @@ def scenario_error_report_ok(q):
     wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
 
 
-def scenario_error_report_ends(answer):
-    """The error report answered with Cancel or Escape: the program ends at once, status 0."""
+def scenario_error_report_ends(how):
+    """The error report answered with Cancel, Escape or its close box: the program ends at
+    once, with status 0."""
     def run(q):
         box = paste_and_confirm(q, "12x")
-        if answer == "Cancel":
-            click(box.buttons["Cancel"])
-        else:
-            xdotool("key", answer)
+        q.dismiss(box, how)
         expect(q.process.wait(timeout=WAIT), 0, "exit status")
     return run
 
@@ -445,9 +452,11 @@ SCENARIOS = [
     ("TabAndSpace", scenario_tab_and_space),
     ("RangeMessageDismissedWithEnter", scenario_range_message("Return")),
     ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
+    ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),
     ("ErrorReportOkGoesOn", scenario_error_report_ok),
     ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_ends("Cancel")),
     ("ErrorReportEscapeEndsWithStatusZero", scenario_error_report_ends("Escape")),
+    ("ErrorReportCloseBoxEndsWithStatusZero", scenario_error_report_ends("close box")),
     ("CloseEndsWithStatusZero", scenario_close),
 ]
 
