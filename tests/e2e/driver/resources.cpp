@@ -55,7 +55,7 @@ SCENARIO(TenThousandConfirmsLeaveNoObjectsBehind) {
   auto confirm = [&](int i) {
     SendMessageW(w.edt_4, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(values[i % 2]));
     // The release of Enter, which is what confirms; sent, so it has been handled on return.
-    SendMessageW(w.edt_4, WM_KEYUP, VK_RETURN, 0xC0000001);
+    SendMessageW(w.edt_4, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
   };
   for (int i = 0; i < 200; ++i) confirm(i);  // first-time allocations are not leaks
   const Counts before = CountsOf(app);
