@@ -38,7 +38,8 @@ int g_reps = 200;
 bool g_primitives = false;
 // With --marks, each timed operation is bracketed by a look-up of the atoms
 // "quillet-bench-start" and "quillet-bench-end": wine server requests that a +server trace
-// shows, so that the requests an operation makes can be counted (bench/profile-handlers).
+// shows, so that the requests an operation makes can be counted (bench/profile). --only NAME
+// times that operation alone.
 bool g_marks = false;
 std::string g_only;
 bool g_ok = true;
