@@ -28,9 +28,14 @@ std::unique_ptr<Backend> CreateNativeBackend() {
 namespace widgets::gtk {
 namespace {
 
-// Entries as tall as the layout says: the theme's own minimum height and padding would make
-// them taller than their place. Panels carry the bevel's colours.
+// The layout is in pixels made for an 8-point interface font: the desktop's font family keeps
+// that size inside the window, or the bit boxes' weights run past the panel's edge. Entries as
+// tall as the layout says: the theme's own minimum height and padding would make them taller
+// than their place. Panels carry the bevel's colours.
 constexpr const char* kStyle = R"css(
+window.quillet-form {
+  font-size: 8pt;
+}
 window.quillet-form entry {
   min-height: 0;
   padding: 0 3px;
