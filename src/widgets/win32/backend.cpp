@@ -63,6 +63,7 @@ HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_cl
 Backend::Backend() : instance_(GetModuleHandleW(nullptr)) {}
 
 Backend::~Backend() {
+  if (measuring_dc_) DeleteDC(measuring_dc_);
   if (tooltip_) DestroyWindow(tooltip_);
   if (queue_window_) DestroyWindow(queue_window_);
 }
@@ -71,6 +72,8 @@ void Backend::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  measuring_dc_ = CreateCompatibleDC(nullptr);
+  SelectObject(measuring_dc_, font_);
   icon_large_ =
       static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                     GetSystemMetrics(SM_CYICON), LR_SHARED));
@@ -137,7 +140,7 @@ Control* Backend::ControlOf(HWND hwnd) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
-void Backend::SetTooltip(HWND control, const std::string& hint) {
+void Backend::SetTooltip(HWND control, const std::string& hint, bool relayed) {
   if (!tooltip_) {
     if (hint.empty() || !main_window_) return;
     tooltip_ =
@@ -149,7 +152,7 @@ void Backend::SetTooltip(HWND control, const std::string& hint) {
   }
   TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.uFlags = TTF_IDISHWND | (relayed ? 0 : TTF_SUBCLASS);
   tool.hwnd = GetParent(control);
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -157,6 +160,12 @@ void Backend::SetTooltip(HWND control, const std::string& hint) {
   std::wstring text = Widen(hint);
   tool.lpszText = text.data();
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Backend::RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!tooltip_ || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
+  MSG relayed{hwnd, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 bool Backend::HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {

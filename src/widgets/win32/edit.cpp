@@ -5,12 +5,9 @@
 namespace widgets::win32 {
 namespace {
 
-class EditPeer : public WindowPeer<widgets::EditPeer> {
+class EditPeer : public SubclassedPeer<widgets::EditPeer> {
  public:
-  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : WindowPeer(backend, edit, hwnd) {
-    SetWindowSubclass(hwnd_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  }
-  ~EditPeer() override { RemoveWindowSubclass(hwnd_, SubclassProc, 0); }
+  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : SubclassedPeer(backend, edit, hwnd) {}
 
   std::string GetText() const override {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
@@ -22,17 +19,14 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
   void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<EditPeer*>(data);
-    LRESULT result = 0;
-    if (message == WM_CHAR) return self->Char(wparam, lparam);
-    // Alt+Enter would beep as a menu shortcut that no menu has.
-    if (message == WM_SYSCHAR && wparam == VK_RETURN) return 0;
-    if (self->backend_.HandleControlMessage(self->control_, hwnd, message, wparam, result)) {
-      return result;
+  bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    if (message == WM_CHAR) {
+      result = Char(wparam, lparam);
+      return true;
     }
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    // Alt+Enter would beep as a menu shortcut that no menu has.
+    if (message == WM_SYSCHAR && wparam == VK_RETURN) return true;
+    return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
   }
 
   // Every character goes through the layer before the native field sees it. A character
@@ -52,9 +46,9 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
 
     const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
     if (given == 0 || !IsWindow(hwnd_)) return 0;
-    if (given < 0x10000) return DefSubclassProc(hwnd_, WM_CHAR, given, lparam);
-    DefSubclassProc(hwnd_, WM_CHAR, 0xD800 + ((given - 0x10000) >> 10), lparam);
-    return DefSubclassProc(hwnd_, WM_CHAR, 0xDC00 + ((given - 0x10000) & 0x3FF), lparam);
+    if (given < 0x10000) return Default(WM_CHAR, given, lparam);
+    Default(WM_CHAR, 0xD800 + ((given - 0x10000) >> 10), lparam);
+    return Default(WM_CHAR, 0xDC00 + ((given - 0x10000) & 0x3FF), lparam);
   }
 
   char32_t high_surrogate_ = 0;

@@ -49,8 +49,12 @@ class Backend : public widgets::Backend {
   void Unregister(HWND hwnd) { controls_.erase(hwnd); }
   Control* ControlOf(HWND hwnd) const;
 
-  // The tooltip of the main window; a control with an empty hint has none.
-  void SetTooltip(HWND control, const std::string& hint);
+  // The tooltip of the main window; a control with an empty hint has none. A control whose
+  // mouse messages the backend relays (see SubclassedPeer) needs no subclass of the tooltip's.
+  void SetTooltip(HWND control, const std::string& hint, bool relayed);
+  void RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // A memory device context with the font selected, for measuring text.
+  HDC MeasuringContext() const { return measuring_dc_; }
 
   // Notifications that child controls send their parent window (a form or a panel): a check
   // box was clicked, a label or box asks for its colours. True when handled, with the result.
@@ -70,6 +74,7 @@ class Backend : public widgets::Backend {
   HICON icon_small_ = nullptr;
   HWND main_window_ = nullptr;
   HWND tooltip_ = nullptr;
+  HDC measuring_dc_ = nullptr;
   HWND queue_window_ = nullptr;
   bool wake_pending_ = false;
   std::unordered_map<HWND, Control*> controls_;
@@ -96,7 +101,7 @@ class WindowPeer : public Interface, public NativeWindow {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Font()), FALSE);
   }
   ~WindowPeer() override {
-    backend_.SetTooltip(hwnd_, {});
+    backend_.SetTooltip(hwnd_, {}, relayed_);
     backend_.Unregister(hwnd_);
     DestroyWindow(hwnd_);
   }
@@ -105,12 +110,56 @@ class WindowPeer : public Interface, public NativeWindow {
     MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
   }
   void SetText(const std::string& text) override { SetWindowTextW(hwnd_, Widen(text).c_str()); }
-  void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint); }
+  void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, relayed_); }
   void SetFocus() override { ::SetFocus(hwnd_); }
 
  protected:
   Backend& backend_;
   Control& control_;
+  bool relayed_ = false;
+};
+
+// A standard control (EDIT, BUTTON) whose messages reach the peer first. Subclassed the classic
+// way, by replacing its window procedure: comctl32's SetWindowSubclass keeps its data in a
+// window property, and under Wine every property lookup is a round trip to the wine server,
+// once for every message the control gets. For the same reason the peer relays the control's
+// mouse messages to the tooltip rather than letting the tooltip subclass it too.
+template <class Interface>
+class SubclassedPeer : public WindowPeer<Interface> {
+ public:
+  SubclassedPeer(Backend& backend, Control& control, HWND hwnd)
+      : WindowPeer<Interface>(backend, control, hwnd) {
+    this->relayed_ = true;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~SubclassedPeer() override {
+    SetWindowLongPtrW(this->hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    SetWindowLongPtrW(this->hwnd_, GWLP_USERDATA, 0);
+  }
+
+ protected:
+  // Returns true when the message is fully handled, with its result. The peer may no longer
+  // exist when it returns (a handler may have destroyed its control).
+  virtual bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
+  // The control's own handling.
+  LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam) {
+    return CallWindowProcW(original_, this->hwnd_, message, wparam, lparam);
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<SubclassedPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    const WNDPROC original = self->original_;
+    self->backend_.RelayToTooltip(hwnd, message, wparam, lparam);
+    LRESULT result = 0;
+    if (self->Handle(message, wparam, lparam, result)) return result;
+    return CallWindowProcW(original, hwnd, message, wparam, lparam);
+  }
+
+  WNDPROC original_ = nullptr;
 };
 
 inline HWND HandleOf(ControlPeer& peer) {
