@@ -2,6 +2,8 @@
 // numbers that Windows uses; other backends translate into them.
 #pragma once
 
+#include <optional>
+
 namespace widgets {
 
 using KeyCode = int;
@@ -27,5 +29,11 @@ struct ShiftState {
 
   bool None() const { return !shift && !ctrl && !alt; }
 };
+
+// The character a key types where Windows decides it whatever the keyboard layout: Enter 13
+// (10 with Ctrl), Backspace 8 (127 with Ctrl), Tab 9, Escape 27, Ctrl plus a letter its
+// control character (Ctrl+A is 1); 0 for none (anything with Alt, Ctrl with another key).
+// Empty where the layout decides (a letter, a digit, a blank without Ctrl).
+std::optional<char32_t> FixedCharacterOf(KeyCode key, ShiftState shift);
 
 }  // namespace widgets

@@ -133,20 +133,7 @@ KeyCode KeyCodeOf(const GdkEventKey& event) {
 // is 1, Enter 13, Escape 27, Backspace 8), nothing while Alt is held, nothing for the keys
 // that only edit or move (Delete, the arrows, Home, End).
 char32_t CharOf(const GdkEventKey& event, KeyCode key, ShiftState shift) {
-  if (shift.alt) return 0;
-  switch (key) {
-    case keys::kEnter:
-      return shift.ctrl ? U'\n' : U'\r';
-    case keys::kBackspace:
-      return shift.ctrl ? 127 : U'\b';
-    case keys::kTab:
-      return U'\t';
-    case keys::kEscape:
-      return 27;
-    default:
-      break;
-  }
-  if (shift.ctrl) return key >= 'A' && key <= 'Z' ? static_cast<char32_t>(key - 'A' + 1) : 0;
+  if (const std::optional<char32_t> fixed = FixedCharacterOf(key, shift)) return *fixed;
   const gunichar c = gdk_keyval_to_unicode(event.keyval);
   if (c < 0x20 || c == 0x7F) return 0;
   return c;

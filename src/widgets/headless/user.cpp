@@ -18,28 +18,12 @@ KeyCode KeyFor(char32_t c) {
   return 0;
 }
 
-// The character a key produces, 0 for none.
+// The character a key produces on a plain layout, 0 for none.
 char32_t CharFor(KeyCode key, ShiftState shift) {
-  if (shift.alt) return 0;
-  if (key >= 'A' && key <= 'Z') {
-    if (shift.ctrl) return static_cast<char32_t>(key - 'A' + 1);
-    return static_cast<char32_t>(shift.shift ? key : key - 'A' + 'a');
-  }
-  if (key >= '0' && key <= '9') return shift.ctrl ? 0 : static_cast<char32_t>(key);
-  switch (key) {
-    case keys::kEnter:
-      return shift.ctrl ? U'\n' : U'\r';
-    case keys::kBackspace:
-      return shift.ctrl ? 127 : U'\b';
-    case keys::kTab:
-      return U'\t';
-    case keys::kEscape:
-      return 27;
-    case keys::kSpace:
-      return U' ';
-    default:
-      return 0;
-  }
+  if (const std::optional<char32_t> fixed = FixedCharacterOf(key, shift)) return *fixed;
+  if (key >= 'A' && key <= 'Z') return static_cast<char32_t>(shift.shift ? key : key - 'A' + 'a');
+  if ((key >= '0' && key <= '9') || key == keys::kSpace) return static_cast<char32_t>(key);
+  return 0;
 }
 
 }  // namespace
