@@ -24,10 +24,12 @@ constexpr widgets::ControlDescription Label(std::string_view name, std::string_v
           .tab_order = tab_order};
 }
 
+// label: the static text whose caption names the field for screen readers.
 constexpr widgets::ControlDescription Field(std::string_view name, std::string_view parent,
                                             widgets::Rect bounds, std::string_view text,
                                             int tab_order, std::string_view hint,
-                                            std::string_view on_editing_done) {
+                                            std::string_view on_editing_done,
+                                            std::string_view label) {
   return {.kind = ControlKind::kEdit,
           .name = name,
           .parent = parent,
@@ -38,7 +40,8 @@ constexpr widgets::ControlDescription Field(std::string_view name, std::string_v
           .show_hint = true,
           .alignment = Alignment::kRight,
           .on_key_press = "EditValidateNumKeyPress",
-          .on_editing_done = on_editing_done};
+          .on_editing_done = on_editing_done,
+          .label = label};
 }
 
 constexpr widgets::ControlDescription Panel(std::string_view name, widgets::Rect bounds,
@@ -57,12 +60,13 @@ constexpr std::array kControls = {
     Label("txt_1", "pnl_1", {24, 48, 136, 16}, "Long Address [0-10239]", 0),
     Label("txt_2", "pnl_1", {24, 87, 136, 16}, "CV17 Value     [192-231]", 1),
     Label("txt_3", "pnl_1", {24, 129, 129, 16}, "CV18 Value        [0-255]", 2),
-    Field("edt_1", "pnl_1", {224, 48, 40, 23}, "3", 3, kLongAddressHint, "CalcAddress"),
-    Field("edt_2", "pnl_1", {224, 86, 40, 23}, "192", 4, kLongAddressHint, "CalcAddress"),
-    Field("edt_3", "pnl_1", {224, 128, 40, 23}, "3", 5, kLongAddressHint, "CalcAddress"),
+    Field("edt_1", "pnl_1", {224, 48, 40, 23}, "3", 3, kLongAddressHint, "CalcAddress", "txt_1"),
+    Field("edt_2", "pnl_1", {224, 86, 40, 23}, "192", 4, kLongAddressHint, "CalcAddress", "txt_2"),
+    Field("edt_3", "pnl_1", {224, 128, 40, 23}, "3", 5, kLongAddressHint, "CalcAddress", "txt_3"),
     Label("txt_5", "pnl_1", {72, 8, 136, 16}, "Long Address Calculator", 6),
     Panel("pnl_0", {0, 0, 296, 360}, 1),
-    Field("edt_4", "pnl_0", {224, 304, 40, 23}, "0", 0, "CV Value", "CV_ValueChange"),
+    // Its label comes after it, as in the stored description.
+    Field("edt_4", "pnl_0", {224, 304, 40, 23}, "0", 0, "CV Value", "CV_ValueChange", "txt_4"),
     Label("txt_4", "pnl_0", {24, 310, 128, 17}, "CV Value           [0-255]", 1),
     Label("txt_6", "pnl_0", {72, 8, 137, 17}, "CV / Bit Value Calculator", 2),
 };

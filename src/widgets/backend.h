@@ -28,6 +28,10 @@ class ControlPeer {
   // An empty hint shows no tooltip.
   virtual void SetHint(const std::string& hint) = 0;
   virtual void SetFocus() = 0;
+  // The static text that labels this control, for assistive technology: the control's
+  // accessible name is the label's caption, and the two are related as label and labelled.
+  // A backend without such a notion leaves it.
+  virtual void SetLabel(ControlPeer& /*label*/, const std::string& /*caption*/) {}
 };
 
 class EditPeer : public ControlPeer {

@@ -4,6 +4,7 @@
 
 #include "widgets/application.h"
 #include "widgets/form.h"
+#include "widgets/static_text.h"
 
 namespace widgets {
 
@@ -76,6 +77,12 @@ void Control::PushStateToPeer() {
   peer_->SetBounds(bounds_);
   peer_->SetText(text_);
   peer_->SetHint(show_hint_ ? hint_ : std::string());
+  if (label_ && label_->Peer()) peer_->SetLabel(*label_->Peer(), label_->Caption());
+}
+
+void Control::SetLabel(const StaticText& label) {
+  label_ = &label;
+  if (peer_ && label.Peer()) peer_->SetLabel(*label.Peer(), label.Caption());
 }
 
 void Control::StoreText(std::string text) {

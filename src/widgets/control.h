@@ -14,6 +14,7 @@
 namespace widgets {
 
 class Form;
+class StaticText;
 
 class Control {
  public:
@@ -67,6 +68,12 @@ class Control {
   void SetFocus();
   bool Focused();
 
+  // The static text that names this control for assistive technology: a screen reader reads
+  // the label's caption as the control's name. The label stays as long as the control (both
+  // belong to one form) and keeps its caption; null when the control has no label.
+  const StaticText* Label() const { return label_; }
+  void SetLabel(const StaticText& label);
+
   ControlPeer* Peer() const { return peer_.get(); }
 
   // Native entry points, called by a backend. Each runs under the application's dispatcher, so
@@ -112,6 +119,7 @@ class Control {
   std::string hint_;
   Rect bounds_;
   Control* parent_ = nullptr;
+  const StaticText* label_ = nullptr;
   std::vector<Control*> children_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::unique_ptr<ControlPeer> peer_;

@@ -38,6 +38,9 @@ struct ControlDescription {
   Alignment alignment = Alignment::kLeft;
   std::string_view on_key_press = {};
   std::string_view on_editing_done = {};
+  // The static text, in the same parent, that names this control for assistive technology
+  // (Control::SetLabel). It may come before or after the control in the description.
+  std::string_view label = {};
 };
 
 struct FormDescription {

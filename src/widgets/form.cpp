@@ -96,6 +96,18 @@ void Form::Load(const FormDescription& description, NameResolver& names) {
     names.BindField(d.name, *control);
   }
 
+  // Once every control stands: a label may come after the control it names.
+  for (const ControlDescription& d : description.controls) {
+    if (d.label.empty()) continue;
+    Control* control = FindByName(*this, d.name);
+    auto* label = dynamic_cast<StaticText*>(FindByName(*this, d.label));
+    if (!label || label->Parent() != control->Parent()) {
+      throw DescriptionError("the label of " + std::string(d.name) +
+                             " is no static text beside it");
+    }
+    control->SetLabel(*label);
+  }
+
   if (on_create) on_create(this);
 }
 

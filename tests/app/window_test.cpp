@@ -1,6 +1,8 @@
 // The window as it starts, its Tab cycle, hints and the close path.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/program.h"
 #include "app/quillet_fixture.h"
 
@@ -98,6 +100,25 @@ TEST(Window, FieldsShowTheirHints) {
   EXPECT_EQ(q.user.Tooltip(*w.edt_3), cv29);
   EXPECT_EQ(q.user.Tooltip(*w.edt_4), "CV Value");
   EXPECT_EQ(q.user.Tooltip(*w.txt_1), "");
+}
+
+TEST(Window, ScreenReadersNameEachFieldByItsLabelAndEachBoxByItsCaption) {
+  Quillet q;
+  Tfrm_Main& w = q.Window();
+  const std::pair<widgets::Edit*, std::string> fields[] = {
+      {w.edt_1, "Long Address [0-10239]"},
+      {w.edt_2, "CV17 Value     [192-231]"},
+      {w.edt_3, "CV18 Value        [0-255]"},
+      {w.edt_4, "CV Value           [0-255]"},  // its label comes after it
+  };
+  for (const auto& [field, name] : fields) {
+    SCOPED_TRACE(field->Name());
+    EXPECT_EQ(q.user.AccessibleName(*field), name);
+  }
+  EXPECT_EQ(w.edt_4->Label(), w.txt_4);
+  q.Confirm(*w.edt_4, "5");
+  EXPECT_EQ(q.user.AccessibleName(q.Bit(2)), "   bit 2 , value = 2 to the power of 2   =     4");
+  EXPECT_EQ(q.user.AccessibleName(q.Bit(1)), "   bit 1 , value = 2 to the power of 1   =     0");
 }
 
 TEST(Window, TabCyclesLowerPanelFirstThenValueAndBits) {

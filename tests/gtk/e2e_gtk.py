@@ -321,6 +321,32 @@ def scenario_start_state(q):
            "icon images")
 
 
+def related(accessible, relation_type):
+    """The accessibles that accessible is related to by relation_type."""
+    return [relation.get_target(i) for relation in accessible.get_relation_set()
+            if relation.get_relation_type() == relation_type
+            for i in range(relation.get_n_targets())]
+
+
+def scenario_screen_reader_names(q):
+    """Each field is named by its label's text, exactly, and related to the label both ways;
+    its hint stays its description. The boxes are named by their captions."""
+    for field, label, hint in ((q.edt_1, "Long Address [0-10239]", LONG_ADDRESS_HINT),
+                               (q.edt_2, "CV17 Value     [192-231]", LONG_ADDRESS_HINT),
+                               (q.edt_3, "CV18 Value        [0-255]", LONG_ADDRESS_HINT),
+                               (q.edt_4, "CV Value           [0-255]", "CV Value")):
+        expect(field.get_name(), label, "the field's name")
+        expect(field.get_description(), hint, "the field's description")
+        labels = related(field, Atspi.RelationType.LABELLED_BY)
+        expect([(a.get_role(), text_of(a)) for a in labels], [(Atspi.Role.LABEL, label)],
+               label + ": labelled by")
+        expect([f.get_name() for f in related(labels[0], Atspi.RelationType.LABEL_FOR)],
+               [label], label + ": the label is for")
+    for i, box in enumerate(q.bits):
+        expect(box.get_name(), "   bit %d , value = 2 to the power of %d   =   %s"
+               % (i, i, weights_of(3)[i]), "bit %d's name" % i)
+
+
 def scenario_long_address(q):
     q.confirm(q.edt_1, "1000")
     wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
@@ -447,6 +473,7 @@ def scenario_error_report_ends(how):
 
 SCENARIOS = [
     ("StartState", scenario_start_state),
+    ("ScreenReaderNames", scenario_screen_reader_names),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),
     ("TabAndSpace", scenario_tab_and_space),

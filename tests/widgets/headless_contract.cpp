@@ -1,11 +1,14 @@
 // The contract on the headless backend, and the layer's rules that need no user at all.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "contract_form.h"
 #include "contract_user.h"
 #include "widgets/application.h"
 #include "widgets/headless/peers.h"
 #include "widgets/headless/user.h"
+#include "widgets/static_text.h"
 
 namespace {
 
@@ -65,6 +68,85 @@ TEST(Description, ANameTheClassDoesNotPublishStopsLoadingWithTheReport) {
   app.CreateForm(form);
   ASSERT_EQ(backend.shown.size(), 1u);
   EXPECT_EQ(backend.shown[0].text.substr(0, 35), "no published close method Closing.\r");
+}
+
+// Two fields with labels: one label stands before its field in the description, one after
+// (as on the program's upper panel); the third field's "label" is the first field, which is
+// no label at all when kWrongLabel.
+template <bool kWrongLabel>
+struct LabelledForm : widgets::Form {
+  widgets::StaticText* caption_of_first = nullptr;
+  widgets::Edit* first = nullptr;
+  widgets::Edit* second = nullptr;
+  widgets::StaticText* caption_of_second = nullptr;
+
+  static const widgets::FormDescription& Description() {
+    using widgets::ControlKind;
+    static constexpr std::array controls = {
+        widgets::ControlDescription{.kind = ControlKind::kStaticText,
+                                    .name = "before",
+                                    .parent = {},
+                                    .bounds = {0, 0, 50, 20},
+                                    .text = "First  [0-9]"},
+        widgets::ControlDescription{.kind = ControlKind::kEdit,
+                                    .name = "first",
+                                    .parent = {},
+                                    .bounds = {60, 0, 50, 20},
+                                    .text = "1",
+                                    .label = "before"},
+        widgets::ControlDescription{.kind = ControlKind::kEdit,
+                                    .name = "second",
+                                    .parent = {},
+                                    .bounds = {60, 30, 50, 20},
+                                    .text = "2",
+                                    .label = kWrongLabel ? "first" : "after"},
+        widgets::ControlDescription{.kind = ControlKind::kStaticText,
+                                    .name = "after",
+                                    .parent = {},
+                                    .bounds = {0, 30, 50, 20},
+                                    .text = "Second   [0-9]"},
+    };
+    static constexpr widgets::FormDescription description = {.name = "labelled",
+                                                             .caption = "Labelled",
+                                                             .client_bounds = {0, 0, 120, 60},
+                                                             .border_icons = {},
+                                                             .controls = controls};
+    return description;
+  }
+  static const widgets::ClassInfo<LabelledForm>& Published() {
+    static const widgets::ClassInfo<LabelledForm> info = [] {
+      widgets::ClassInfo<LabelledForm> names;
+      names.Field("before", &LabelledForm::caption_of_first)
+          .Field("first", &LabelledForm::first)
+          .Field("second", &LabelledForm::second)
+          .Field("after", &LabelledForm::caption_of_second);
+      return names;
+    }();
+    return info;
+  }
+};
+
+TEST(Description, AFieldIsNamedByItsLabelWhereverTheLabelStands) {
+  widgets::headless::Backend backend;
+  widgets::headless::User user(backend);
+  widgets::Application app(backend);
+  LabelledForm<false>* form = nullptr;
+  app.CreateForm(form);
+  ASSERT_TRUE(backend.shown.empty()) << backend.shown[0].text;
+  EXPECT_EQ(form->first->Label(), form->caption_of_first);
+  EXPECT_EQ(form->second->Label(), form->caption_of_second);
+  EXPECT_EQ(user.AccessibleName(*form->first), "First  [0-9]");
+  EXPECT_EQ(user.AccessibleName(*form->second), "Second   [0-9]");
+  EXPECT_EQ(user.AccessibleName(*form->caption_of_first), "First  [0-9]");
+}
+
+TEST(Description, ALabelThatIsNoStaticTextStopsLoadingWithTheReport) {
+  widgets::headless::Backend backend;
+  widgets::Application app(backend);
+  LabelledForm<true>* form = nullptr;
+  app.CreateForm(form);
+  ASSERT_EQ(backend.shown.size(), 1u);
+  EXPECT_EQ(backend.shown[0].text.substr(0, 47), "the label of second is no static text beside it");
 }
 
 }  // namespace

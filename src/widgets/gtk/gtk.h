@@ -129,6 +129,16 @@ class WidgetPeer : public Interface, public NativeWidget {
     gtk_widget_set_tooltip_text(widget_, hint.empty() ? nullptr : ToGtkText(hint).c_str());
   }
   void SetFocus() override { gtk_widget_grab_focus(widget_); }
+  // What a screen reader reads through the accessibility bus: the label's caption as this
+  // control's name, and the two related both ways (labelled-by, label-for). The label's own
+  // name stays its text; the hint stays the description.
+  void SetLabel(ControlPeer& label, const std::string& caption) override {
+    AtkObject* self = gtk_widget_get_accessible(widget_);
+    AtkObject* other = gtk_widget_get_accessible(dynamic_cast<NativeWidget&>(label).Widget());
+    atk_object_set_name(self, caption.c_str());
+    atk_object_add_relationship(self, ATK_RELATION_LABELLED_BY, other);
+    atk_object_add_relationship(other, ATK_RELATION_LABEL_FOR, self);
+  }
 
  protected:
   // For a control that takes the focus: reports it arriving and leaving, and keeps GTK from

@@ -1,10 +1,10 @@
 // The headless backend: the toolkit layer in memory, for tests.
 //
 // Implemented: forms, panels, static texts, edits (text, selection, caret keys, Backspace,
-// Delete, paste), check boxes (state, automatic size), hints, focus and activation, message
-// boxes answered from a script and recorded, the posted-work queue, process exit. Drawing is
-// not implemented: nothing is drawn. The loop returns as soon as it is idle, since nothing
-// happens here without the simulated user (see User).
+// Delete, paste), check boxes (state, automatic size), hints, accessible names (from labels),
+// focus and activation, message boxes answered from a script and recorded, the posted-work
+// queue, process exit. Drawing is not implemented: nothing is drawn. The loop returns as soon
+// as it is idle, since nothing happens here without the simulated user (see User).
 #pragma once
 
 #include <deque>

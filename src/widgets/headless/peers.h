@@ -16,10 +16,17 @@ class PeerState {
   const Rect& Bounds() const { return bounds_; }
   // The tooltip shown on hover; empty when none.
   const std::string& Tooltip() const { return hint_; }
+  // What a screen reader names the control: its label's caption when it has a label, else its
+  // own caption (a field has none).
+  std::string AccessibleName() const { return labelled_ ? label_caption_ : OwnName(); }
 
  protected:
+  virtual std::string OwnName() const { return {}; }
+
   Rect bounds_;
   std::string hint_;
+  bool labelled_ = false;
+  std::string label_caption_;
 };
 
 template <class Interface>
@@ -31,6 +38,10 @@ class PeerBase : public Interface, public PeerState {
   void SetBounds(const Rect& bounds) override { bounds_ = bounds; }
   void SetHint(const std::string& hint) override { hint_ = hint; }
   void SetFocus() override { backend_.MoveFocus(&control_); }
+  void SetLabel(ControlPeer&, const std::string& caption) override {
+    labelled_ = true;
+    label_caption_ = caption;
+  }
 
  protected:
   Backend& backend_;
@@ -56,6 +67,9 @@ class CaptionPeer : public PeerBase<ControlPeer> {
   using PeerBase::PeerBase;
   void SetText(const std::string& text) override { caption_ = text; }
   const std::string& Caption() const { return caption_; }
+
+ protected:
+  std::string OwnName() const override { return caption_; }
 
  private:
   std::string caption_;
@@ -99,6 +113,9 @@ class CheckBoxPeer : public PeerBase<widgets::CheckBoxPeer> {
   bool Checked() const { return checked_; }
   // The user's toggle: the native state flips, then the layer hears of it.
   void Toggle();
+
+ protected:
+  std::string OwnName() const override { return caption_; }
 
  private:
   std::string caption_;

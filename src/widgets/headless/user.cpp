@@ -126,4 +126,9 @@ std::string User::Tooltip(Control& control) const {
   return state ? state->Tooltip() : std::string();
 }
 
+std::string User::AccessibleName(Control& control) const {
+  auto* state = dynamic_cast<PeerState*>(control.Peer());
+  return state ? state->AccessibleName() : std::string();
+}
+
 }  // namespace widgets::headless

@@ -50,6 +50,8 @@ class User {
 
   // What the tooltip shows on hovering over control.
   std::string Tooltip(Control& control) const;
+  // What a screen reader announces control as.
+  std::string AccessibleName(Control& control) const;
 
  private:
   bool Live() const { return !backend_.Exited(); }

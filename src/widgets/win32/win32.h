@@ -112,6 +112,18 @@ class WindowPeer : public Interface, public NativeWindow {
   void SetText(const std::string& text) override { SetWindowTextW(hwnd_, Widen(text).c_str()); }
   void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, relayed_); }
   void SetFocus() override { ::SetFocus(hwnd_); }
+  // Active Accessibility names a field after the static text just before it among its
+  // siblings (it walks GetWindow(GW_HWNDPREV) to the first one, "Providing the Name Property"
+  // on MSDN; Wine's oleacc does the same), so the label moves there in the z-order. Nothing
+  // else depends on that order: no two controls overlap, and a static text is no tab stop.
+  // The explicit annotation (IAccPropServices::SetHwndPropStr) is only a stub in Wine 8.
+  void SetLabel(ControlPeer& label, const std::string&) override {
+    const HWND label_hwnd = dynamic_cast<NativeWindow&>(label).Handle();
+    const HWND before = GetWindow(hwnd_, GW_HWNDPREV);
+    if (before == label_hwnd) return;
+    SetWindowPos(label_hwnd, before ? before : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
 
  protected:
   Backend& backend_;
