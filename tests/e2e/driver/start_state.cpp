@@ -107,5 +107,30 @@ SCENARIO(StartStateAndGeometry) {
   if (!side_by_side) Fail(__FILE__, __LINE__, "comctl32 loaded from " + Show(comctl));
 }
 
+// A screen reader names each field by its label, exactly as the window shows it (the CV
+// value's label comes after its field in the window's description), and each box by its
+// caption.
+SCENARIO(FieldsAreNamedByTheirLabels) {
+  App app(exe);
+  QuilletWindow w(app);
+  struct Field {
+    const char* name;
+    HWND hwnd;
+    const wchar_t* accessible_name;
+  };
+  const Field fields[] = {
+      {"edt_1", w.edt_1, L"Long Address [0-10239]"},
+      {"edt_2", w.edt_2, L"CV17 Value     [192-231]"},
+      {"edt_3", w.edt_3, L"CV18 Value        [0-255]"},
+      {"edt_4", w.edt_4, L"CV Value           [0-255]"},
+  };
+  for (const Field& f : fields) {
+    SCOPE(f.name);
+    EXPECT_EQ(AccessibleNameOf(f.hwnd), std::wstring(f.accessible_name));
+  }
+  EXPECT_EQ(AccessibleNameOf(w.bits[0]), BitCaption(0, L"  1"));
+  EXPECT_EQ(AccessibleNameOf(w.bits[7]), BitCaption(7, L"  0"));
+}
+
 }  // namespace
 }  // namespace e2e

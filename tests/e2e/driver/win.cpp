@@ -1,6 +1,7 @@
 #include "win.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -133,6 +134,30 @@ bool IsChecked(HWND w) {
     Fail(__FILE__, __LINE__, "BM_GETCHECK got no answer from the box");
   }
   return state == BST_CHECKED;
+}
+
+std::wstring AccessibleNameOf(HWND w) {
+  // Once for the driver's thread, which is the only one asking.
+  static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (FAILED(com)) Fail(__FILE__, __LINE__, "CoInitializeEx failed");
+  IAccessible* accessible = nullptr;
+  if (const HRESULT hr =
+          AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                     reinterpret_cast<void**>(&accessible));
+      FAILED(hr)) {
+    Fail(__FILE__, __LINE__,
+         "AccessibleObjectFromWindow failed with " + Show(static_cast<unsigned long>(hr)));
+    return L"<no accessible object>";
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring out;
+  if (accessible->get_accName(self, &name) == S_OK && name) out = name;
+  SysFreeString(name);
+  accessible->Release();
+  return out;
 }
 
 RECT RectIn(HWND ref, HWND w) {

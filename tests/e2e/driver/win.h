@@ -37,6 +37,9 @@ std::wstring TextOf(HWND w);  // WM_GETTEXT, which the system carries across pro
 LONG_PTR StyleOf(HWND w);
 int IdOf(HWND w);
 bool IsChecked(HWND w);  // BM_GETCHECK
+// What a screen reader names w: the Active Accessibility name of its client object
+// (AccessibleObjectFromWindow, get_accName); empty if it has none.
+std::wstring AccessibleNameOf(HWND w);
 // w's window rectangle in the client coordinates of ref (MapWindowPoints).
 RECT RectIn(HWND ref, HWND w);
 // All windows below root, depth first; only those of class cls when it is given.
