@@ -12,14 +12,21 @@ quillet_install() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  # Other sessions may be running apt: wait for its lock rather than fail.
+  local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait_for_lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -qq \
+    --no-install-recommends "${missing[@]}"
 }
 
-# What every build needs: the native toolchain and both MinGW-w64 cross compilers.
-QUILLET_BUILD_PACKAGES=(cmake g++ make python3 clang-format g++-mingw-w64-i686 g++-mingw-w64-x86-64
-  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
+# The native Linux program alone (scripts/run): the native toolchain and GTK 3 through
+# pkg-config, with the theme's icons (SVG ones too: the check marks) and a font. Nothing here is
+# only for the tests; package.run_build checks that the program builds without them.
+QUILLET_RUN_PACKAGES=(cmake g++ make python3 pkg-config libgtk-3-dev adwaita-icon-theme
+  librsvg2-common fonts-dejavu-core)
+# What every build needs: that, the formatter, and both MinGW-w64 cross compilers.
+QUILLET_BUILD_PACKAGES=("${QUILLET_RUN_PACKAGES[@]}" clang-format g++-mingw-w64-i686
+  g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
 # Running the Windows build here: Wine (64-bit) with its fonts.
 QUILLET_WINE_PACKAGES=(wine64 wine fonts-wine)
 # The tests: GoogleTest, and a virtual X display for the real window.
@@ -30,10 +37,13 @@ QUILLET_TEST_PACKAGES+=(clang libclang-rt-14-dev valgrind)
 QUILLET_TEST_PACKAGES+=(libbenchmark-dev)
 # Profiling the benchmarks (bench/profile, not run by the tests): perf for the native build.
 QUILLET_BENCH_PACKAGES=(linux-perf)
-# The native Linux program: GTK 3 through pkg-config, with the theme's icons (SVG ones too: the
-# check marks) and a font.
-QUILLET_BUILD_PACKAGES+=(pkg-config libgtk-3-dev adwaita-icon-theme librsvg2-common
-  fonts-dejavu-core)
 # The GTK tiers: input through the X server (XTest, xdotool), the clipboard (xclip), window
 # properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
 QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)
+# The release (scripts/release): the Debian package's dependencies (dpkg-shlibdeps, which
+# CPack finds ELF files for with file), the Windows installer (wixl) and the portable ZIP.
+QUILLET_RELEASE_PACKAGES=(dpkg-dev file wixl zip)
+# The package tiers (package.*): the release's tools, and the checks of what they make: the
+# desktop entry and AppStream validators, lintian, the MSI's tables (msitools) and the ZIP.
+QUILLET_TEST_PACKAGES+=("${QUILLET_RELEASE_PACKAGES[@]}" desktop-file-utils appstream lintian
+  msitools unzip)
