@@ -193,13 +193,16 @@ Backend::~Backend() {
 }
 
 void Backend::Initialize() {
-  // The window's class and the session's idea of the program: the executable's name.
-  g_set_prgname(BaseName(ExecutablePath()).c_str());
+  // The windows' class (WM_CLASS on X11, the app id on Wayland) is the id of the desktop entry
+  // the program is installed with: that is how the desktop finds the entry's name and icon for
+  // a running window (its StartupWMClass names the same class).
+  g_set_prgname(QUILLET_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open the display; Quillet is a desktop program.\n",
-                 g_get_prgname());
+                 BaseName(ExecutablePath()).c_str());
     std::exit(1);
   }
+  gdk_set_program_class(QUILLET_APP_ID);
 
   if (!css_) {
     css_ = gtk_css_provider_new();
