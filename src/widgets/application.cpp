@@ -59,6 +59,11 @@ std::string ErrorReportText(const std::string& message) {
          kLineBreak + "Press Cancel to kill the program.";
 }
 
+MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
+  ++boxes_shown_;
+  return backend_.ShowMessageBox(request);
+}
+
 void Application::ShowException(std::exception_ptr error) {
   std::string message;
   try {
@@ -70,9 +75,10 @@ void Application::ShowException(std::exception_ptr error) {
   } catch (...) {
     message = "Unknown error";
   }
+  std::optional<FieldText> raised_by = std::exchange(failed_confirmation_, std::nullopt);
   MessageBoxResult result = MessageBoxResult::kCancel;
   try {
-    result = backend_.ShowMessageBox(
+    result = ShowMessageBox(
         {Title(), ErrorReportText(message), MessageBoxIcon::kError, MessageBoxButtons::kOkCancel});
   } catch (...) {
     // Not even the report could be shown: ending is the only safe answer left.
@@ -80,10 +86,30 @@ void Application::ShowException(std::exception_ptr error) {
   if (result == MessageBoxResult::kCancel) {
     killed_ = true;
     posted_.clear();
+    pending_click_.reset();
     backend_.ExitProcessNow(0);
     return;
   }
-  stray_enter_release_ = true;
+  stray_enter_release_ = std::move(raised_by);
+}
+
+void Application::ConfirmationFailed(Control* field, std::string text) {
+  failed_confirmation_ = FieldText{field, std::move(text)};
+}
+
+bool Application::TakeStrayEnterRelease(Control* field, const std::string& text) {
+  const std::optional<FieldText> stray = std::exchange(stray_enter_release_, std::nullopt);
+  return stray && stray->field == field && stray->text == text;
+}
+
+void Application::KeyWentDown() {
+  stray_enter_release_.reset();
+}
+
+void Application::ClickBegan(Control* target, std::function<void()> complete) {
+  pending_click_ = PendingClick{target, boxes_shown_, std::move(complete)};
+  // Settled once the work that the press brings (a field's confirmation) has run.
+  backend_.WakeForPosted();
 }
 
 void Application::Post(Control* target, std::function<void()> work) {
@@ -101,11 +127,20 @@ void Application::RunPosted() {
     posted_.pop_front();
     Dispatch([&] { work(); });
   }
+  // A click whose press brought that work: if a box was shown meanwhile, it has taken the
+  // click's native end, so the click completes here, after the handlers that had to run
+  // first. Otherwise the native end comes on its own.
+  if (std::optional<PendingClick> click = std::exchange(pending_click_, std::nullopt)) {
+    if (click->boxes_shown_before != boxes_shown_ && !killed_) Dispatch([&] { click->complete(); });
+  }
   running_posted_ = false;
 }
 
 void Application::ForgetControl(Control* control) {
   std::erase_if(posted_, [control](const auto& item) { return item.first == control; });
+  if (pending_click_ && pending_click_->target == control) pending_click_.reset();
+  if (stray_enter_release_ && stray_enter_release_->field == control) stray_enter_release_.reset();
+  if (failed_confirmation_ && failed_confirmation_->field == control) failed_confirmation_.reset();
 }
 
 }  // namespace widgets

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,12 +80,28 @@ class Application {
   // True once the user ended the program from the error report.
   bool Killed() const { return killed_; }
 
+  // Every modal box the layer shows goes through here.
+  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request);
+
   // The error report closes on the press of Enter, and the release then reaches the focused
-  // field; were that to confirm the field again, the same text would raise the same report,
-  // and Enter could never get past it. So a release of Enter that follows the report before
-  // any key goes down is not a confirmation.
-  bool TakeStrayEnterRelease() { return std::exchange(stray_enter_release_, false); }
-  void KeyWentDown() { stray_enter_release_ = false; }
+  // field. Were that the field whose confirmation raised the report, still holding the same
+  // text, confirming it again would raise the same report, and Enter could never get past it.
+  // So that one release is not a confirmation; every other release of Enter is.
+  //
+  // A field's confirmation failed and the error is on its way to the report; text is what
+  // the field holds now.
+  void ConfirmationFailed(Control* field, std::string text);
+  // Whether this release of Enter on field is the stray one; forgets it either way.
+  bool TakeStrayEnterRelease(Control* field, const std::string& text);
+  // A key went down on one of our controls: the Enter that dismissed a box went elsewhere.
+  void KeyWentDown();
+
+  // A user's click on a control has begun: the mouse button went down on it, and the focus
+  // moved to it. The work that brings (the confirmation of the field the focus left) runs
+  // before the button comes up. Should that work show a box, the box takes the mouse and the
+  // click's native end never comes: complete then runs once the work is done, so that the
+  // click still happens, after the handlers that had to run first.
+  void ClickBegan(Control* target, std::function<void()> complete);
 
   // Queues work for `target` to run after the current native event; forgotten if the target
   // is destroyed first.
@@ -106,7 +123,21 @@ class Application {
   bool running_posted_ = false;
   bool terminated_ = false;
   bool killed_ = false;
-  bool stray_enter_release_ = false;
+
+  struct FieldText {
+    Control* field = nullptr;
+    std::string text;
+  };
+  std::optional<FieldText> failed_confirmation_;
+  std::optional<FieldText> stray_enter_release_;
+
+  struct PendingClick {
+    Control* target = nullptr;
+    unsigned boxes_shown_before = 0;
+    std::function<void()> complete;
+  };
+  std::optional<PendingClick> pending_click_;
+  unsigned boxes_shown_ = 0;
 };
 
 // Formats the error report's text from an error message.

@@ -1,5 +1,7 @@
 #include "widgets/check_box.h"
 
+#include <utility>
+
 #include "widgets/application.h"
 
 namespace widgets {
@@ -46,8 +48,32 @@ void CheckBox::Click() {
   if (on_click) on_click(this);
 }
 
+void CheckBox::NativeMouseDown() {
+  Application* app = Application::Instance();
+  app->Dispatch([&] {
+    click_completed_ = false;
+    app->ClickBegan(this, [this] { CompleteClick(); });
+  });
+}
+
+void CheckBox::CompleteClick() {
+  checked_ = !checked_;
+  if (peer()) peer()->SetChecked(checked_);
+  click_completed_ = true;
+  Click();
+}
+
+bool CheckBox::KeyDown(KeyCode key, ShiftState shift) {
+  click_completed_ = false;
+  return Control::KeyDown(key, shift);
+}
+
 void CheckBox::NativeToggled(bool checked) {
   Application::Instance()->Dispatch([&] {
+    if (std::exchange(click_completed_, false)) {
+      if (peer()) peer()->SetChecked(checked_);
+      return;
+    }
     if (checked == checked_) return;
     checked_ = checked;
     Click();

@@ -27,7 +27,12 @@ class CheckBox : public Control {
 
   NotifyEvent on_click;
 
-  // Native entry point: the user toggled the box, which now shows `checked`.
+  // Native entry points. The primary mouse button went down on the box: reported with the
+  // focus moving to the box, before the loop runs the work posted meanwhile. A user's click
+  // completes even when a box shown by that work (a field's confirmation) takes the button's
+  // release away, as a modal box does; see Application::ClickBegan.
+  void NativeMouseDown();
+  // The user toggled the box, which now shows `checked`.
   void NativeToggled(bool checked);
 
  protected:
@@ -36,9 +41,15 @@ class CheckBox : public Control {
  private:
   CheckBoxPeer* peer() const { return static_cast<CheckBoxPeer*>(Peer()); }
   void AdjustSize();
+  bool KeyDown(KeyCode key, ShiftState shift) override;
+  // The user's click that the native box lost: toggled here instead.
+  void CompleteClick();
 
   bool checked_ = false;
   bool auto_size_ = true;
+  // The layer completed the last click itself; should the native one still come, it is the
+  // same click.
+  bool click_completed_ = false;
 };
 
 }  // namespace widgets

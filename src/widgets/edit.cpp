@@ -26,7 +26,13 @@ void Edit::SelectAll() {
 }
 
 void Edit::EditingDone() {
-  if (on_editing_done) on_editing_done(this);
+  if (!on_editing_done) return;
+  try {
+    on_editing_done(this);
+  } catch (...) {
+    Application::Instance()->ConfirmationFailed(this, Text());
+    throw;
+  }
 }
 
 bool Edit::KeyDown(KeyCode key, ShiftState shift) {
@@ -38,7 +44,7 @@ bool Edit::KeyDown(KeyCode key, ShiftState shift) {
 
 void Edit::KeyUp(KeyCode key, ShiftState) {
   // With any modifiers held: Shift+Enter, Ctrl+Enter and Alt+Enter confirm as well.
-  if (key != keys::kEnter || Application::Instance()->TakeStrayEnterRelease()) return;
+  if (key != keys::kEnter || Application::Instance()->TakeStrayEnterRelease(this, Text())) return;
   EditingDone();
   SelectAll();
 }

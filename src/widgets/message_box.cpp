@@ -6,8 +6,7 @@ namespace widgets {
 
 void ShowMessage(const std::string& text) {
   Application* app = Application::Instance();
-  app->GetBackend().ShowMessageBox(
-      {app->Title(), text, MessageBoxIcon::kNone, MessageBoxButtons::kOk});
+  app->ShowMessageBox({app->Title(), text, MessageBoxIcon::kNone, MessageBoxButtons::kOk});
 }
 
 }  // namespace widgets

@@ -135,6 +135,37 @@ TEST(EditingDone, ClickingABoxConfirmsTheFieldFirst) {
   EXPECT_EQ(q.Bits(), BitsOf(17));
 }
 
+TEST(EditingDone, AClickOnABoxCompletesAfterTheMessageOfTheFieldItLeaves) {
+  struct Case {
+    widgets::Edit* Tfrm_Main::*field;
+    std::string typed;
+    int bit;
+    std::string message;
+    std::string value_after;
+  };
+  const Case cases[] = {
+      // The field becomes 255, every box ticked; then the click clears bit 3.
+      {&Tfrm_Main::edt_4, "300", 3, "Value must be at most 255 or lower", "247"},
+      // The field becomes 0; then the click ticks bit 0.
+      {&Tfrm_Main::edt_4, "", 0, "Value can't be empty", "1"},
+      // A field of the lower panel: its bound, then 3 + 8.
+      {&Tfrm_Main::edt_1, "10240", 3, "Value must be at most 10239 or lower", "11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Quillet q;
+    widgets::Edit& field = *(q.Window().*c.field);
+    q.user.Click(field);
+    q.user.Clear();
+    q.user.Type(c.typed);
+    q.user.Click(q.Bit(c.bit));
+    EXPECT_EQ(q.Shown(), std::vector<std::string>{c.message});
+    EXPECT_EQ(q.Window().edt_4->Text(), c.value_after);
+    EXPECT_EQ(q.Bits(), BitsOf(core::StrToInt(c.value_after)));
+    EXPECT_EQ(q.Focused(), &q.Bit(c.bit));
+  }
+}
+
 TEST(EditingDone, ClickingAnotherFieldConfirmsTheField) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;

@@ -165,6 +165,21 @@ TEST(ErrorReport, EnterOnOkGoesOnWithoutRaisingTheReportAgain) {
   EXPECT_EQ(q.backend.shown.size(), 2u);
 }
 
+TEST(ErrorReport, TheEnterThatAnswersItConfirmsTheFieldTheFocusMovedTo) {
+  // Leaving the address field confirms its pasted text: the report. The Enter that answers it
+  // comes up in CV17, which it confirms: the address is computed from CV17 and CV18.
+  Quillet q;
+  Tfrm_Main& w = q.Window();
+  q.user.Paste("abc");  // over the selected "3"
+  q.Answer(Answer::kEnter);
+  q.user.Tab();
+  ASSERT_EQ(q.backend.shown.size(), 1u);
+  EXPECT_EQ(q.backend.shown[0].text.rfind("\"abc\" is an invalid integer.", 0), 0u);
+  EXPECT_EQ(q.Focused(), w.edt_2);
+  EXPECT_EQ(w.edt_1->Text(), "3");
+  EXPECT_FALSE(q.backend.Exited());
+}
+
 TEST(ErrorReport, QuotesTheWholeTextEvenWithANulInside) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;

@@ -406,13 +406,14 @@ def scenario_range_message(how):
     return run
 
 
-REPORT_12X = ('"12x" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
-              "Press Cancel to kill the program.")
+def report_of(text):
+    return ('"%s" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
+            "Press Cancel to kill the program." % text)
 
 
 def paste_and_confirm(q, text):
     """Pastes text over edt_4 through the field's context menu, then presses Enter; returns
-    the error report."""
+    the error report, which quotes the whole text."""
     clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
@@ -446,7 +447,7 @@ def paste_and_confirm(q, text):
     xdotool("key", "Return")
     box = q.wait_for_box()
     expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
-           ("quillet", [REPORT_12X], True, ["Cancel", "OK"]), "the error report")
+           ("quillet", [report_of(text)], True, ["Cancel", "OK"]), "the error report")
     return box
 
 
@@ -459,6 +460,40 @@ def scenario_error_report_ok(q):
     expect(q.checked(), bits_of(3), "bits untouched")
     q.confirm(q.edt_4, "12")
     wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
+
+
+def scenario_box_click_after_the_range_message(q):
+    """A click on a box while the field holds an out-of-range value: the field's message
+    first, then the click still toggles the box."""
+    q.select_all_of(q.edt_4)
+    xdotool("type", "--delay", "20", "300")
+    wait_for(lambda: text_of(q.edt_4) == "300", "'300' typed")
+    click(q.bits[3], dx=8)
+    box = q.wait_for_box()
+    expect(box.texts, ["Value must be at most 255 or lower"], "the range message")
+    q.dismiss(box, "OK")
+    q.back_to_main()
+    wait_for(lambda: text_of(q.edt_4) == "247", "the CV value 255 less bit 3")
+    expect(q.checked(), bits_of(247), "ticked bits")
+    expect(q.weights(), weights_of(247), "weights in the captions")
+    expect(has_state(q.bits[3], Atspi.StateType.FOCUSED), True, "bit 3 has the focus")
+
+
+def scenario_error_report_of_a_long_paste(q):
+    """Forty thousand digits pasted reach the conversion whole; the report quotes them all,
+    wraps them, and keeps its buttons on the screen."""
+    text = "1" * 40000
+    box = paste_and_confirm(q, text)
+    for name, button in box.buttons.items():
+        e = button.get_extents(Atspi.CoordType.SCREEN)
+        expect(e.x >= 0 and e.y >= 0 and e.x + e.width <= 1280 and e.y + e.height <= 1024, True,
+               "%s on the 1280x1024 screen: %r" % (name, (e.x, e.y, e.width, e.height)))
+    d = box.dialog.get_extents(Atspi.CoordType.SCREEN)
+    expect(d.width <= 1280 and d.height <= 1024, True,
+           "the report's size %r" % ((d.width, d.height),))
+    q.dismiss(box, "OK")
+    q.back_to_main()
+    expect(text_of(q.edt_4), text, "the field keeps its text")
 
 
 def scenario_error_report_ends(how):
@@ -480,7 +515,9 @@ SCENARIOS = [
     ("RangeMessageDismissedWithEnter", scenario_range_message("Return")),
     ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
     ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),
+    ("BoxClickAfterTheRangeMessage", scenario_box_click_after_the_range_message),
     ("ErrorReportOkGoesOn", scenario_error_report_ok),
+    ("ErrorReportOfALongPaste", scenario_error_report_of_a_long_paste),
     ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_ends("Cancel")),
     ("ErrorReportEscapeEndsWithStatusZero", scenario_error_report_ends("Escape")),
     ("ErrorReportCloseBoxEndsWithStatusZero", scenario_error_report_ends("close box")),

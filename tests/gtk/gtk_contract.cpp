@@ -37,12 +37,17 @@ constexpr double kWaitSeconds = 10;
 class TestBackend : public widgets::gtk::Backend {
  public:
   std::string ExecutablePath() const override { return "/opt/tools/cv-calc.bin"; }
+  void Initialize() override {
+    widgets::gtk::Backend::Initialize();
+    initialized();
+  }
   void RunLoop() override { turn_loop(); }
   void ExitProcessNow(int status) override {
     exited = true;
     exit_status = status;
   }
 
+  std::function<void()> initialized;
   std::function<void()> turn_loop;
   bool exited = false;
   int exit_status = -1;
@@ -64,8 +69,8 @@ class GtkUser : public ContractUser {
     map_signal_ = g_signal_lookup("map", GTK_TYPE_WIDGET);
     map_hook_ = g_signal_add_emission_hook(map_signal_, 0, &GtkUser::OnMap, this, nullptr);
     // Every event the program handles is counted on its way through, so that an action can
-    // wait until its input has been handled.
-    gdk_event_handler_set(&GtkUser::Handle, this, nullptr);
+    // wait until its input has been handled. Set once GTK is initialised, which sets its own.
+    backend_.initialized = [this] { gdk_event_handler_set(&GtkUser::Handle, this, nullptr); };
   }
   ~GtkUser() override {
     gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
@@ -231,6 +236,7 @@ class GtkUser : public ContractUser {
   // A round trip to the server, then whatever it sent back, until nothing more comes.
   void Settle() {
     for (int round = 0; round < 1000; ++round) {
+      ReleaseAnsweringEnter();
       XSync(X(), False);
       bool any = false;
       while (g_main_context_pending(nullptr)) {
@@ -246,8 +252,22 @@ class GtkUser : public ContractUser {
   // and GDK holds events back while it draws a frame, which may be due only in a few
   // milliseconds.
   void Handled(const int& count, int target, const char* what) {
-    if (!WaitUntil([&] { return count >= target; })) ADD_FAILURE() << "never handled: " << what;
+    if (!WaitUntil([&] { return count >= target && AnswersHandled(); })) {
+      ADD_FAILURE() << "never handled: " << what;
+    }
     Settle();
+  }
+
+  // The Enter that answered a box has been released, and both its events handled.
+  bool AnswersHandled() const { return !enter_release_pending_ && keys_ >= keys_expected_; }
+
+  // A person's release of Enter comes well after the press, by when the box has closed on the
+  // press and the window is active again: the release goes there.
+  void ReleaseAnsweringEnter() {
+    if (!enter_release_pending_ || !Active()) return;
+    enter_release_pending_ = false;
+    Key(XK_Return, false);
+    XFlush(X());
   }
 
   static void Handle(GdkEvent* event, gpointer data) {
@@ -429,13 +449,16 @@ class GtkUser : public ContractUser {
                 gtk_widget_get_allocated_height(cancel) / 2);
         break;
       case BoxAnswer::kEnter:
-      case BoxAnswer::kEscape: {
-        const KeySym key = box.answer == BoxAnswer::kEnter ? XK_Return : XK_Escape;
-        Key(key, true);
-        Key(key, false);
+        keys_expected_ = keys_ + 2;
+        enter_release_pending_ = true;
+        Key(XK_Return, true);
         XFlush(X());
         break;
-      }
+      case BoxAnswer::kEscape:
+        Key(XK_Escape, true);
+        Key(XK_Escape, false);
+        XFlush(X());
+        break;
       case BoxAnswer::kCloseButton:
         SendDelete(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog))));
         break;
@@ -454,6 +477,10 @@ class GtkUser : public ContractUser {
   int keys_ = 0;
   int buttons_ = 0;
   int deletes_ = 0;
+  // The Enter answering a box is down, its release not yet sent; the key events handled once
+  // both are.
+  bool enter_release_pending_ = false;
+  int keys_expected_ = 0;
   // The user took the focus elsewhere on purpose.
   bool deactivated_ = false;
   Display* other_ = nullptr;

@@ -3,6 +3,7 @@
 // widgets_test, GTK in tests/gtk/.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -140,6 +141,69 @@ TEST_P(Contract, CheckBoxClickFollowsEveryStateChangeOnceAndNests) {
   // Boxes added by code follow the description's controls in the Tab order.
   const std::vector<Control*> cycle = form->TabCycle();
   EXPECT_EQ(cycle, (std::vector<Control*>{form->inner, &first, &second, form->outer}));
+}
+
+TEST_P(Contract, AClickOnABoxCompletesAfterTheBoxesTheFieldsHandlerShows) {
+  CheckBox box;
+  box.SetTop(60);
+  box.SetParent(form->panel);
+  box.on_click = [&](Control*) { form->log.push_back(box.Checked() ? "click on" : "click off"); };
+  struct Case {
+    const char* handler_shows;
+    std::function<void()> handler;
+    std::size_t boxes;  // shown so far
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 0, {"done inner", "click on"}},
+      {"a message", [] { widgets::ShowMessage("in the way"); }, 1, {"done inner", "click off"}},
+      {"the error report, answered OK",
+       [] { throw std::runtime_error("broken"); },
+       2,
+       {"done inner", "click on"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler_shows);
+    user->Click(*form->inner);
+    Log();
+    form->on_done = c.handler;
+    user->Click(box);
+    // The field's handler first, then the box toggles once.
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(box.Checked(), c.log.back() == "click on");
+    EXPECT_EQ(user->Focused(), &box);
+    EXPECT_EQ(user->Shown().size(), c.boxes);
+  }
+  // Cancel in the report ends the program as ever: the click is not completed.
+  user->Click(*form->inner);
+  Log();
+  form->on_done = [] { throw std::runtime_error("broken"); };
+  user->Answer(Answer::kClickCancel);
+  user->Click(box);
+  EXPECT_TRUE(user->Exited());
+  EXPECT_EQ(Log(), std::vector<std::string>{"done inner"});
+  EXPECT_TRUE(box.Checked());
+}
+
+TEST_P(Contract, TheEnterThatAnswersTheReportConfirmsAnyFieldButTheOneThatRaisedIt) {
+  // Raised by Enter in the field: the release of the Enter that answers OK comes back to the
+  // same field, with the same text, and is not a confirmation.
+  form->on_done = [] { throw std::runtime_error("broken"); };
+  user->Answer(Answer::kEnter);
+  user->Enter();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"key 13", "done inner"}));
+  ASSERT_EQ(user->Shown().size(), 1u);
+  // A real Enter afterwards confirms again.
+  user->Enter();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"key 13", "done inner"}));
+
+  // Raised by Tab: the focus has moved on, and the release confirms the field it reached.
+  form->on_done = [] { throw std::runtime_error("broken"); };
+  user->Answer(Answer::kEnter);
+  user->Tab();
+  EXPECT_EQ(user->Focused(), form->outer);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"done inner", "done outer"}));
+  EXPECT_EQ(user->Shown().size(), 2u);
 }
 
 TEST_P(Contract, AnErrorInAHandlerGoesToTheReportAndTheLoopGoesOn) {

@@ -10,6 +10,7 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
   CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent)
       : WidgetPeer(backend, box, gtk_check_button_new_with_label(""), parent) {
     toggled_ = g_signal_connect(widget_, "toggled", G_CALLBACK(OnToggled), this);
+    g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     WatchFocus();
   }
 
@@ -42,6 +43,15 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
   }
 
  private:
+  // The button takes the focus on this press; a box shown by the confirmation that brings
+  // grabs the pointer, and GTK then lets the button go without a click. The layer completes it.
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+    if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
+      static_cast<CheckBox&>(static_cast<CheckBoxPeer*>(self)->control_).NativeMouseDown();
+    }
+    return FALSE;
+  }
+
   static void OnToggled(GtkToggleButton* button, gpointer self) {
     auto& box = static_cast<CheckBox&>(static_cast<CheckBoxPeer*>(self)->control_);
     box.NativeToggled(gtk_toggle_button_get_active(button) != FALSE);

@@ -74,15 +74,19 @@ void User::Press(KeyCode key, ShiftState shift) {
 void User::Click(Control& control) {
   if (!Live() || !control.Peer()) return;
   backend_.SetWindowActive(true);
+  auto* box = dynamic_cast<CheckBox*>(&control);
+  const std::size_t boxes_before = backend_.shown.size();
   // Mouse down: the control takes the focus; work posted by that runs before the mouse up.
+  if (box) box->NativeMouseDown();
   if (control.TabStop()) control.Peer()->SetFocus();
   if (auto* edit = dynamic_cast<Edit*>(&control)) {
     static_cast<EditPeer*>(edit->Peer())->PlaceCaretAtEnd();
   }
   backend_.Pump();
   if (!Live()) return;
-  // Mouse up over the box toggles it.
-  if (auto* box = dynamic_cast<CheckBox*>(&control); box && box->Peer()) {
+  // Mouse up over the box toggles it, unless a box shown meanwhile took the mouse, as a modal
+  // box does on every window system: then the button's release never reaches the box.
+  if (box && box->Peer() && backend_.shown.size() == boxes_before) {
     static_cast<CheckBoxPeer*>(box->Peer())->Toggle();
   }
   backend_.Pump();
