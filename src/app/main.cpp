@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/version.h"
 #include "core/address.h"
 #include "core/bits.h"
 #include "core/conversion.h"
@@ -17,10 +18,6 @@ Tfrm_Main* frm_Main = nullptr;
 
 namespace {
 
-constexpr int kMajorVersion = 1;
-constexpr int kMinorVersion = 1;
-constexpr int kBuildNumber = 5;
-
 std::string BitHint(int bit) {
   return "  bit " + IntToStr(bit) + ", value [0/" + IntToStr(core::BitWeight(bit)) + "]";
 }
@@ -34,9 +31,9 @@ std::string BitCaption(int bit, std::int32_t contribution) {
 }  // namespace
 
 void Tfrm_Main::FormCreate(Control*) {
-  frm_Main->SetCaption("Quillet   V" + core::FormatDecimal("%2d", kMajorVersion) + "." +
-                       core::FormatDecimal("%2.2d", kMinorVersion) + "." +
-                       core::FormatDecimal("%3.3d", kBuildNumber));
+  frm_Main->SetCaption("Quillet   V" + core::FormatDecimal("%2d", quillet::kMajorVersion) + "." +
+                       core::FormatDecimal("%2.2d", quillet::kMinorVersion) + "." +
+                       core::FormatDecimal("%3.3d", quillet::kBuildNumber));
   CreateBitBoxes();
   edt_4->SetText("3");
   ShowBits(StrToInt(edt_4->Text()));

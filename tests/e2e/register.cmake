@@ -1,3 +1,12 @@
+# widgets.win32: the toolkit layer's contract (tests/widgets/contract_test.cpp) on the Win32
+# backend, the x86_64 build's widgets_win32_test.exe under wine. Always registered: skipped, with
+# the reason, when that build has not made it.
+add_test(NAME widgets.win32
+         COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine" --skip-missing --alone
+                 "${QUILLET_WIN64_DIR}/tests/win32/widgets_win32_test.exe")
+# About 25 s, most of it booting the prefix.
+set_tests_properties(widgets.win32 PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+
 # The end-to-end tier for the native build: the x86_64 Windows build's quillet.exe, driven under
 # wine by quillet_e2e_driver.exe. Included from tests/CMakeLists.txt; registers e2e.wine when the
 # build in QUILLET_WIN64_DIR has both the program and the driver (so build win64-test before

@@ -67,7 +67,9 @@ class TestForm : public widgets::Form {
     static constexpr widgets::FormDescription description = {
         .name = "test",
         .caption = "Test",
-        .client_bounds = {0, 0, 100, 140},
+        // Clear of the screen's edge, so that a frame drawn around the client area has its
+        // caption and close box on the screen.
+        .client_bounds = {40, 60, 100, 140},
         .border_style = widgets::BorderStyle::kSizeable,
         .border_icons = {},
         .on_create = {},

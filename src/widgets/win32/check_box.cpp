@@ -30,6 +30,13 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
   bool Handle(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
     // Tab has moved the focus on by the time its character comes.
     if (message == WM_CHAR && wparam == VK_TAB) return true;
+    // The button takes the focus and the mouse on this press and clicks on the release; a box
+    // shown by the confirmation that the focus change brings takes the mouse away first
+    // (WM_CANCELMODE), and the click never comes. The layer completes it.
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+      static_cast<CheckBox&>(control_).NativeMouseDown();
+      return false;
+    }
     return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
   }
 };

@@ -7,7 +7,11 @@ namespace {
 
 class EditPeer : public SubclassedPeer<widgets::EditPeer> {
  public:
-  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : SubclassedPeer(backend, edit, hwnd) {}
+  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : SubclassedPeer(backend, edit, hwnd) {
+    // The fields have no length limit: an edit's own is 30,000 characters unless told
+    // otherwise, and 0 lifts it (EM_SETLIMITTEXT).
+    SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
+  }
 
   std::string GetText() const override {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');

@@ -62,6 +62,26 @@ SCENARIO(RangeMessageDismissedByEnterOrEscape) {
   }
 }
 
+SCENARIO(BoxClickAfterTheRangeMessage) {
+  // The field's confirmation comes first, and its message takes the mouse; after OK the box
+  // still toggles: 255 less bit 3.
+  App app(exe);
+  QuilletWindow w(app);
+  Retype(app, w.edt_4, L"300");
+  const RECT r = RectIn(w.main, w.bits[3]);
+  ClickClient(w.main, {r.left + 7, (r.top + r.bottom) / 2});
+  const HWND box = app.WaitForDialog();
+  ExpectMessage(app, ReadMessageBox(box), L"Value must be at most 255 or lower", false, kOkOnly);
+  PressDialogButton(box, IDOK);
+  app.BackToMain();
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(w.edt_4) == L"247"; }));
+  EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"247"));
+  EXPECT_EQ(w.Checked(), CheckedFor(247));
+  EXPECT_EQ(w.Weights(), WeightsFor(247));
+  EXPECT_TRUE(app.Focused() == w.bits[3]);
+  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+}
+
 SCENARIO(FilterRefusesALetterInEveryField) {
   App app(exe);
   QuilletWindow w(app);
@@ -123,15 +143,59 @@ SCENARIO(ErrorReportOkGoesOn) {
   EXPECT_EQ(w.Checked(), CheckedFor(12));
 }
 
-SCENARIO(ErrorReportCancelEndsWithStatusZero) {
+SCENARIO(ErrorReportCancelEscapeAndCloseBoxEndWithStatusZero) {
+  struct Case {
+    const char* how;
+    void (*answer)(HWND box);
+  };
+  const Case cases[] = {
+      {"Cancel", [](HWND box) { Click(GetDlgItem(box, IDCANCEL)); }},
+      {"Escape",
+       [](HWND box) {
+         BringToFront(box);
+         Key(VK_ESCAPE);
+       }},
+      {"the close box", [](HWND box) { ClickCloseBox(box); }},
+  };
+  for (const Case& c : cases) {
+    SCOPE(std::string("answered with ") + c.how);
+    App app(exe);
+    QuilletWindow w(app);
+    const HWND box = PasteAndConfirm(app, w, L"12x");
+    ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
+    c.answer(box);
+    const std::optional<DWORD> code = app.WaitForExit();
+    REQUIRE_TRUE(code.has_value());
+    EXPECT_EQ(*code, DWORD{0});
+  }
+}
+
+SCENARIO(ErrorReportOfALongPaste) {
+  // Forty thousand digits reach the conversion whole (an edit's own limit is 30,000); the
+  // report quotes them all and keeps its buttons on the screen.
   App app(exe);
   QuilletWindow w(app);
-  const HWND box = PasteAndConfirm(app, w, L"12x");
-  ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
-  PressDialogButton(box, IDCANCEL);
-  const std::optional<DWORD> code = app.WaitForExit();
-  REQUIRE_TRUE(code.has_value());
-  EXPECT_EQ(*code, DWORD{0});
+  const std::wstring text(40000, L'1');
+  const HWND box = PasteAndConfirm(app, w, text);
+  const MessageBoxView view = ReadMessageBox(box);
+  EXPECT_EQ(view.texts.size(), std::size_t{1});
+  EXPECT_TRUE(!view.texts.empty() && view.texts[0] == L"\"" + text +
+                                                          L"\" is an invalid integer.\r\n\r\n"
+                                                          L"Press OK to ignore and risk data "
+                                                          L"corruption.\r\nPress Cancel to kill "
+                                                          L"the program.");
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  for (const int id : {IDOK, IDCANCEL}) {
+    SCOPE("button " + Show(id));
+    RECT button{};
+    GetWindowRect(GetDlgItem(box, id), &button);
+    EXPECT_TRUE(button.left >= screen.left && button.top >= screen.top &&
+                button.right <= screen.right && button.bottom <= screen.bottom);
+  }
+  Click(GetDlgItem(box, IDOK));
+  app.BackToMain();
+  EXPECT_TRUE(app.Running());
+  EXPECT_TRUE(TextOf(w.edt_4) == text);
 }
 
 }  // namespace

@@ -310,6 +310,25 @@ void PressDialogButton(HWND dialog, int id) {
   PostMessageW(dialog, TDM_CLICK_BUTTON, static_cast<WPARAM>(id), 0);
 }
 
+void ClickCloseBox(HWND w) {
+  // Where the window itself says its close box is: scanned along the middle of its caption.
+  TITLEBARINFO info{};
+  info.cbSize = sizeof(info);
+  GetTitleBarInfo(w, &info);
+  const RECT& bar = info.rcTitleBar;
+  const LONG y = (bar.top + bar.bottom) / 2;
+  for (LONG x = bar.right - 1; x > bar.left; --x) {
+    DWORD_PTR hit = 0;
+    SendMessageTimeoutW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, kWaitMs, &hit);
+    if (hit == HTCLOSE) {
+      BringToFront(w);
+      ClickAt({x - 2, y});
+      return;
+    }
+  }
+  Fail(__FILE__, __LINE__, "the window has no close box");
+}
+
 App::App(const std::wstring& exe) {
   std::wstring cmdline = L"\"" + exe + L"\"";
   std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/") + 1);

@@ -82,6 +82,8 @@ struct MessageBoxView {
 MessageBoxView ReadMessageBox(HWND dialog);
 // TDM_CLICK_BUTTON, posted: the answer may end the program.
 void PressDialogButton(HWND dialog, int id);
+// A click on the close box of a window's caption.
+void ClickCloseBox(HWND w);
 
 // One run of the program under test. Ends it, if still running, when destroyed.
 class App {
