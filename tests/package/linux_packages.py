@@ -120,7 +120,10 @@ def check_tree(root, app_id, version):
     component = ElementTree.parse(metainfo).getroot()
     expect(component.findtext("id"), app_id, "the AppStream id")
     expect(component.findtext("launchable"), app_id + ".desktop", "the AppStream launchable")
-    expect([r.get("version") for r in component.iter("release")], [version], "the releases")
+    # The newest release first, with its notes: a new version needs its own entry here, as in
+    # the changelog.
+    expect([r.get("version") for r in component.iter("release")][:1], [version],
+           "the newest release in the AppStream description")
     expect(component.findtext("project_license"), "MIT", "the licence")
     expect(component.find("content_rating").get("type"), "oars-1.1", "the content rating")
     for part in ("summary", "description", "screenshots/screenshot/image"):
