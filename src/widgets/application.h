@@ -77,9 +77,6 @@ class Application {
 
   // The top-level error report: the error's message, OK to go on, Cancel to end the process.
   void ShowException(std::exception_ptr error);
-  // True once the user ended the program from the error report.
-  bool Killed() const { return killed_; }
-
   // Every modal box the layer shows goes through here.
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request);
 

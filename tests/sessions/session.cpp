@@ -19,8 +19,8 @@
 #include "widgets/edit.h"
 #include "widgets/headless/backend.h"
 #include "widgets/headless/user.h"
+#include "widgets/headless/utf.h"
 #include "widgets/keys.h"
-#include "widgets/utf.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ struct Action {
         break;
       case Kind::kType:
         out << "type U+" << std::hex << static_cast<std::uint32_t>(c) << " "
-            << Quoted(widgets::CodePointToUtf8(c));
+            << Quoted(widgets::headless::CodePointToUtf8(c));
         break;
       case Kind::kPress:
         out << "press " << (shift.ctrl ? "Ctrl+" : "") << (shift.shift ? "Shift+" : "");
@@ -552,7 +552,7 @@ class Session {
       case Kind::kStart:
         break;
       case Kind::kType:
-        user_.Type(widgets::CodePointToUtf8(a.c));
+        user_.Type(widgets::headless::CodePointToUtf8(a.c));
         break;
       case Kind::kPress:
         user_.Press(a.key, a.shift);
