@@ -429,19 +429,9 @@ class Session {
       Confirm c{f, Field(f)->Text(), Snap(), {}, boxes_.size(), 0, false, {}};
       try {
         handler(sender);
-      } catch (const core::ConvertError& e) {
-        c.threw = true;
-        c.what = e.Message();
-        Finished(c);
-        throw;
-      } catch (const std::exception& e) {
-        c.threw = true;
-        c.what = e.what();
-        Finished(c);
-        throw;
       } catch (...) {
         c.threw = true;
-        c.what = "(not a std::exception)";
+        c.what = widgets::ErrorMessage(std::current_exception());
         Finished(c);
         throw;
       }
