@@ -122,6 +122,9 @@ void Form::FocusControl(Control* control) {
 
 void Form::NativeActivate(bool active) {
   Application::Instance()->Dispatch([&] {
+    // Window systems may say it twice (GTK's focus events, a click into an active window);
+    // only a change counts.
+    if (active == active_) return;
     active_ = active;
     if (!active_) return;
     // As dialogs do: the focus returns to where it was when the window was left (a message box
