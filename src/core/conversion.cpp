@@ -78,8 +78,7 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
 }  // namespace
 
 ConvertError::ConvertError(std::string_view text)
-    : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer"),
-      message_("\"" + std::string(text) + "\" is an invalid integer") {}
+    : Error("\"" + std::string(text) + "\" is an invalid integer") {}
 
 std::int32_t StrToInt(std::string_view text) {
   std::optional<std::int32_t> value = TryStrToInt(text);

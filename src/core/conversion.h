@@ -6,22 +6,18 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "core/error.h"
 
 namespace core {
 
 // Raised for a text that is not a valid integer. The message is the whole text in double quotes
 // followed by " is an invalid integer", which is what the user reads in the error report.
-class ConvertError : public std::runtime_error {
+class ConvertError : public Error {
  public:
   explicit ConvertError(std::string_view text);
-  // The whole message; unlike what(), not cut short by a NUL inside the text.
-  const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
 };
 
 // Longest text that can be a valid integer; anything longer is refused unread.

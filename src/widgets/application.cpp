@@ -1,6 +1,6 @@
 #include "widgets/application.h"
 
-#include "core/conversion.h"
+#include "core/error.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -64,17 +64,20 @@ MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
   return backend_.ShowMessageBox(request);
 }
 
-void Application::ShowException(std::exception_ptr error) {
-  std::string message;
+std::string ErrorMessage(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
-  } catch (const core::ConvertError& e) {
-    message = e.Message();  // the text may hold a NUL, which what() would stop at
+  } catch (const core::Error& e) {
+    return e.Message();  // it may hold a NUL, which what() would stop at
   } catch (const std::exception& e) {
-    message = e.what();
+    return e.what();
   } catch (...) {
-    message = "Unknown error";
+    return "Unknown error";
   }
+}
+
+void Application::ShowException(std::exception_ptr error) {
+  const std::string message = ErrorMessage(error);
   std::optional<FieldText> raised_by = std::exchange(failed_confirmation_, std::nullopt);
   MessageBoxResult result = MessageBoxResult::kCancel;
   try {

@@ -77,9 +77,6 @@ class Application {
 
   // The top-level error report: the error's message, OK to go on, Cancel to end the process.
   void ShowException(std::exception_ptr error);
-  // True once the user ended the program from the error report.
-  bool Killed() const { return killed_; }
-
   // Every modal box the layer shows goes through here.
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request);
 
@@ -140,6 +137,10 @@ class Application {
   unsigned boxes_shown_ = 0;
 };
 
+// The message that an error escaping a handler is reported with: the whole message of an error
+// meant for the user (core::Error), what() of any other standard exception, "Unknown error" for
+// anything else.
+std::string ErrorMessage(std::exception_ptr error);
 // Formats the error report's text from an error message.
 std::string ErrorReportText(const std::string& message);
 

@@ -81,8 +81,9 @@ class Backend {
   virtual std::unique_ptr<EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) = 0;
   virtual std::unique_ptr<CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box, ControlPeer& parent) = 0;
 
-  // Modal: returns only once the user has dismissed the box. A box with only OK reports kOk
-  // however it was dismissed.
+  // Modal: returns only once the user has dismissed the box, with the answer: kOk for OK (or
+  // Enter on it), kCancel for Cancel, Escape or the close box. A box with only OK is shown for
+  // its text; what closed it does not matter.
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
 
   // Runs native events until Quit. The portable layer calls back into the controls from it.

@@ -14,11 +14,9 @@ std::unique_ptr<ControlPeer> CheckBox::CreatePeer(Backend& backend, ControlPeer*
   auto peer = backend.CreateCheckBoxPeer(*this, *parent);
   peer->SetChecked(checked_);
   peer->SetText(Caption());
-  if (auto_size_) {
-    // The new peer is not ours yet: this only stores the size, which goes out with the rest.
-    const Size size = peer->PreferredSize(Caption());
-    SetBounds({Bounds().left, Bounds().top, size.width, size.height});
-  }
+  // The new peer is not ours yet: this only stores the size, which goes out with the rest.
+  const Size size = peer->PreferredSize(Caption());
+  SetBounds({Bounds().left, Bounds().top, size.width, size.height});
   return peer;
 }
 
@@ -26,13 +24,8 @@ void CheckBox::SetCaption(std::string caption) {
   if (StoreCaption(std::move(caption))) AdjustSize();
 }
 
-void CheckBox::SetAutoSize(bool auto_size) {
-  auto_size_ = auto_size;
-  AdjustSize();
-}
-
 void CheckBox::AdjustSize() {
-  if (!auto_size_ || !peer()) return;
+  if (!peer()) return;
   const Size size = peer()->PreferredSize(Caption());
   SetBounds({Bounds().left, Bounds().top, size.width, size.height});
 }

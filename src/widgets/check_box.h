@@ -20,9 +20,6 @@ class CheckBox : public Control {
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
 
-  bool AutoSize() const { return auto_size_; }
-  void SetAutoSize(bool auto_size);
-
   void Click();
 
   NotifyEvent on_click;
@@ -46,7 +43,6 @@ class CheckBox : public Control {
   void CompleteClick();
 
   bool checked_ = false;
-  bool auto_size_ = true;
   // The layer completed the last click itself; should the native one still come, it is the
   // same click.
   bool click_completed_ = false;

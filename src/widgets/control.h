@@ -47,9 +47,8 @@ class Control {
   void SetLeft(int left);
   void SetTop(int top);
 
-  const std::string& Hint() const { return hint_; }
+  // The hint shows as a tooltip on hover once its display is switched on.
   void SetHint(std::string hint);
-  bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool show);
 
   int Tag() const { return tag_; }

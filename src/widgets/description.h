@@ -17,7 +17,7 @@
 
 namespace widgets {
 
-enum class ControlKind { kPanel, kStaticText, kEdit, kCheckBox };
+enum class ControlKind { kPanel, kStaticText, kEdit };
 enum class BorderStyle { kSingle, kSizeable };
 
 struct BorderIcons {

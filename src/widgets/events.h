@@ -6,7 +6,9 @@ namespace widgets {
 
 class Control;
 
-enum class CloseAction { kNone, kHide, kFree, kMinimize };
+// What closing a form does: kHide closes it (the main form's close ends the application),
+// kNone keeps it open.
+enum class CloseAction { kNone, kHide };
 
 using NotifyEvent = std::function<void(Control* sender)>;
 // Key may be replaced; the null character discards it.

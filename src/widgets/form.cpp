@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "widgets/application.h"
-#include "widgets/check_box.h"
 #include "widgets/edit.h"
 #include "widgets/panel.h"
 #include "widgets/static_text.h"
@@ -38,11 +37,6 @@ std::unique_ptr<Control> MakeControl(const ControlDescription& d, NameResolver& 
       if (!d.on_key_press.empty()) edit->on_key_press = names.KeyPress(d.on_key_press);
       if (!d.on_editing_done.empty()) edit->on_editing_done = names.Notify(d.on_editing_done);
       return edit;
-    }
-    case ControlKind::kCheckBox: {
-      auto box = std::make_unique<CheckBox>();
-      box->SetCaption(std::string(d.text));
-      return box;
     }
   }
   throw DescriptionError("unknown control kind for " + std::string(d.name));
@@ -140,6 +134,9 @@ void Form::FocusControl(Control* control) {
 
 void Form::NativeActivate(bool active) {
   Application::Instance()->Dispatch([&] {
+    // Window systems may say it twice (GTK's focus events, a click into an active window);
+    // only a change counts.
+    if (active == active_) return;
     active_ = active;
     if (!active_) return;
     // As dialogs do: the focus returns to where it was when the window was left (a message box

@@ -40,7 +40,8 @@ class Form : public Control {
   NotifyEvent on_create;
   CloseEvent on_close;
 
-  // Native entry points.
+  // Native entry points. The window became active or inactive; a report of the state it
+  // already has changes nothing.
   void NativeActivate(bool active);
   // The user asked to close the window (close box, system menu, Alt+F4).
   void NativeCloseRequest();

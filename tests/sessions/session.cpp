@@ -19,8 +19,8 @@
 #include "widgets/edit.h"
 #include "widgets/headless/backend.h"
 #include "widgets/headless/user.h"
+#include "widgets/headless/utf.h"
 #include "widgets/keys.h"
-#include "widgets/utf.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ struct Action {
         break;
       case Kind::kType:
         out << "type U+" << std::hex << static_cast<std::uint32_t>(c) << " "
-            << Quoted(widgets::CodePointToUtf8(c));
+            << Quoted(widgets::headless::CodePointToUtf8(c));
         break;
       case Kind::kPress:
         out << "press " << (shift.ctrl ? "Ctrl+" : "") << (shift.shift ? "Shift+" : "");
@@ -429,19 +429,9 @@ class Session {
       Confirm c{f, Field(f)->Text(), Snap(), {}, boxes_.size(), 0, false, {}};
       try {
         handler(sender);
-      } catch (const core::ConvertError& e) {
-        c.threw = true;
-        c.what = e.Message();
-        Finished(c);
-        throw;
-      } catch (const std::exception& e) {
-        c.threw = true;
-        c.what = e.what();
-        Finished(c);
-        throw;
       } catch (...) {
         c.threw = true;
-        c.what = "(not a std::exception)";
+        c.what = widgets::ErrorMessage(std::current_exception());
         Finished(c);
         throw;
       }
@@ -552,7 +542,7 @@ class Session {
       case Kind::kStart:
         break;
       case Kind::kType:
-        user_.Type(widgets::CodePointToUtf8(a.c));
+        user_.Type(widgets::headless::CodePointToUtf8(a.c));
         break;
       case Kind::kPress:
         user_.Press(a.key, a.shift);

@@ -104,17 +104,12 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
   // of its deactivation before that widget loses the focus (to nowhere in this window), as on
   // Windows. Coming back, the layer puts the focus where it belongs before GTK reports it.
   static gboolean OnWindowFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<FormPeer*>(self)->Activate(true);
+    static_cast<FormPeer*>(self)->form_.NativeActivate(true);
     return FALSE;
   }
   static gboolean OnWindowFocusOut(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<FormPeer*>(self)->Activate(false);
+    static_cast<FormPeer*>(self)->form_.NativeActivate(false);
     return FALSE;
-  }
-  void Activate(bool active) {
-    if (active == active_) return;
-    active_ = active;
-    form_.NativeActivate(active);
   }
 
   // The focus moving inside the window: the widget losing it hears where it goes.
@@ -145,7 +140,6 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
   Backend& backend_;
   Form& form_;
   GtkLayout* area_;
-  bool active_ = false;
 };
 
 }  // namespace

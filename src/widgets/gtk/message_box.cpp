@@ -113,7 +113,6 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   // As Windows does for an owned window that closes: the owner is active again. Without a
   // window manager nobody else would give it the focus back.
   if (owner) Activate(owner);
-  if (ok_only) return MessageBoxResult::kOk;
   return response == GTK_RESPONSE_OK ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
 }
 

@@ -49,7 +49,7 @@ void Backend::MoveFocus(Control* to) {
 }
 
 void Backend::SetWindowActive(bool active) {
-  if (!window_ || active == window_active_) return;
+  if (!window_) return;
   window_active_ = active;
   if (active) {
     window_->NativeActivate(true);
@@ -94,7 +94,6 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
       if (focused_ && window_active_) focused_->NativeKeyUp(keys::kEnter, {});
     });
   }
-  if (ok_only) return MessageBoxResult::kOk;
   return answer == Answer::kClickOk || answer == Answer::kEnter ? MessageBoxResult::kOk
                                                                 : MessageBoxResult::kCancel;
 }

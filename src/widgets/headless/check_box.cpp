@@ -1,7 +1,7 @@
 #include "widgets/check_box.h"
 
 #include "widgets/headless/peers.h"
-#include "widgets/utf.h"
+#include "widgets/headless/utf.h"
 
 namespace widgets::headless {
 

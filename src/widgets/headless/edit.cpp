@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "widgets/headless/peers.h"
-#include "widgets/utf.h"
+#include "widgets/headless/utf.h"
 
 namespace widgets::headless {
 

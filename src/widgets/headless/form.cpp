@@ -5,7 +5,6 @@
 namespace widgets::headless {
 
 void FormPeer::Show() {
-  visible_ = true;
   backend_.SetWindowActive(true);
 }
 

@@ -54,11 +54,9 @@ class FormPeer : public PeerBase<widgets::FormPeer> {
   void SetText(const std::string& text) override { caption_ = text; }
   void Show() override;
   const std::string& Caption() const { return caption_; }
-  bool Visible() const { return visible_; }
 
  private:
   std::string caption_;
-  bool visible_ = false;
 };
 
 // Panels and static texts: a caption and nothing to do.

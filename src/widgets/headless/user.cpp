@@ -4,7 +4,7 @@
 #include "widgets/edit.h"
 #include "widgets/form.h"
 #include "widgets/headless/peers.h"
-#include "widgets/utf.h"
+#include "widgets/headless/utf.h"
 
 namespace widgets::headless {
 namespace {

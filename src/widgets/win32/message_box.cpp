@@ -55,7 +55,6 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
     if (request.icon == MessageBoxIcon::kError) style |= MB_ICONERROR;
     button = MessageBoxW(main_window_, text.c_str(), caption.c_str(), style);
   }
-  if (ok_only) return MessageBoxResult::kOk;
   return button == IDOK ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
 }
 

@@ -1,6 +1,6 @@
-#include "widgets/utf.h"
+#include "widgets/headless/utf.h"
 
-namespace widgets {
+namespace widgets::headless {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -75,4 +75,4 @@ std::string Utf32ToUtf8(std::u32string_view text) {
   return out;
 }
 
-}  // namespace widgets
+}  // namespace widgets::headless
