@@ -88,6 +88,9 @@ void Tfrm_Main::CreateBitBoxes() {
 void Tfrm_Main::ShowBits(std::int32_t value) {
   // Ticking a box raises its click, which rewrites the field and every caption from the boxes
   // as they stand; the last change leaves the field reading value.
+  //
+  // The bound is the CV's eight bits, fixed, as the window has always had it, not the array's
+  // size: a CV is a byte whatever the array holds, and only bits 0 to 7 of value count.
   for (int i = 0; i <= 7; ++i) {
     CheckBox& box = *chk_Bit[static_cast<std::size_t>(i)];
     if (core::IsBitSet(value, i)) {
@@ -103,6 +106,11 @@ void Tfrm_Main::ShowBits(std::int32_t value) {
 void Tfrm_Main::BitBoxClick(Control* sender) {
   std::int64_t sum = 0;
   if (!dynamic_cast<CheckBox*>(sender)) return;
+  // The weight comes from each box's Tag, not its place in the array, and is computed as the
+  // window always has: 2 to the power of the Tag in floating point, rounded to the nearest
+  // integer and added as 64 bits. For Tags 0 to 7 that is exact (pow of 2.0 to a small whole
+  // power is exact in binary floating point); a plain shift would give the same sums, but the
+  // computation is kept as the window's own.
   for (const auto& box : chk_Bit) {
     if (box->Checked()) sum += std::llround(std::pow(2.0, box->Tag()));
   }

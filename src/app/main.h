@@ -29,8 +29,11 @@ class Tfrm_Main : public widgets::Form {
   widgets::StaticText* txt_4 = nullptr;
   widgets::StaticText* txt_5 = nullptr;
   widgets::StaticText* txt_6 = nullptr;
-  // The eight bit boxes, bit i at index i. They have no owner: the window creates them in
-  // CreateBitBoxes and destroys them in FreeBitBoxes.
+  // The eight bit boxes, bit i at index i. They have no owner in the toolkit's sense (the
+  // window's description does not hold them, so the window does not free them with its own
+  // controls): the window creates them in CreateBitBoxes and destroys them in FreeBitBoxes, at
+  // close, before its panels go. The unique_ptr is only the C++ way of holding them until then;
+  // FreeBitBoxes resets each slot, as the window has always cleared each reference.
   std::vector<std::unique_ptr<widgets::CheckBox>> chk_Bit;
 
   // Window events.

@@ -81,9 +81,15 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   GtkLabel* label = GTK_LABEL(text);
   gtk_label_set_xalign(label, 0);
   gtk_label_set_line_wrap(label, TRUE);
-  gtk_label_set_line_wrap_mode(
-      label, HasRunLongerThan(shown, kWrapChars) ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
   gtk_label_set_max_width_chars(label, kWrapChars);
+  if (HasRunLongerThan(shown, kWrapChars)) {
+    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_CHAR);
+    // It fills the line anyway; saying so spares GTK a search for the label's narrowest width,
+    // a layout of the whole text at each step (seconds for a long paste).
+    gtk_label_set_width_chars(label, kWrapChars);
+  } else {
+    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD);
+  }
   gtk_widget_set_valign(text, GTK_ALIGN_CENTER);
   GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
   GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(scroll);
