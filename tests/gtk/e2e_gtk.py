@@ -476,7 +476,9 @@ def scenario_box_click_after_the_range_message(q):
     wait_for(lambda: text_of(q.edt_4) == "247", "the CV value 255 less bit 3")
     expect(q.checked(), bits_of(247), "ticked bits")
     expect(q.weights(), weights_of(247), "weights in the captions")
-    expect(has_state(q.bits[3], Atspi.StateType.FOCUSED), True, "bit 3 has the focus")
+    # Polled: the focus state reaches the accessibility bus after the texts, and under load
+    # later than the check would otherwise look.
+    wait_for(lambda: has_state(q.bits[3], Atspi.StateType.FOCUSED), "bit 3's focus")
 
 
 def scenario_error_report_of_a_long_paste(q):
