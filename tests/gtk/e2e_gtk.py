@@ -85,14 +85,15 @@ def weights_of(value):
 
 
 def children(accessible):
-    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+    """The children that are still there: one that goes while it is read (a box closing)
+    reads as None."""
+    found = [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+    return [child for child in found if child is not None]
 
 
 def descendants(accessible):
     out = []
     for child in children(accessible):
-        if child is None:
-            continue
         out.append(child)
         out += descendants(child)
     return out
