@@ -1,5 +1,7 @@
 // quillet_handler_bench: the real program on the Win32 backend, in this process, with its
-// window shown and its loop running; from inside the loop it times the handlers as the native
+// window shown and its loop running (built again with QUILLET_BENCH_DIRECT as
+// quillet_direct_handler_bench, around the same window written directly on Win32,
+// direct_window.cpp, its floor); from inside the loop it times the handlers as the native
 // controls deliver them, with QueryPerformanceCounter:
 //   value_confirm  Enter in the CV value field (key down, character, key up sent to the field)
 //                  until every text is rewritten, the nested box clicks included, and the work
@@ -13,7 +15,8 @@
 //   quillet_handler_bench.exe [--reps N] [--primitives] [--marks] [--only NAME]
 //
 // One line per operation on stdout, tab-separated:
-//   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US
+//   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US  TOTAL_MEDIAN_US
+// (TOTAL: the handler and its repaint, run by run.)
 // --primitives adds, as lines of the same form starting with "prim", the Win32 calls that one
 // caption update of a bit box makes in the backend (src/widgets/win32/: SetText, then
 // PreferredSize, then SetBounds), one by one on the shown window, and the other calls a
@@ -29,8 +32,14 @@
 #include <string>
 #include <vector>
 
+#ifdef QUILLET_BENCH_DIRECT
+// The same window written directly on Win32 (direct_window.cpp): creates it, shows it and runs
+// its loop until it closes.
+int RunDirectWindow();
+#else
 #include "app/program.h"
 #include "widgets/application.h"
+#endif
 
 namespace {
 
@@ -130,8 +139,10 @@ void Report(const char* name, Sample& s, const char* kind = "op") {
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
   const auto [lo, hi] = std::minmax_element(s.handler_us.begin(), s.handler_us.end());
-  std::printf("%s\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\n", kind, name, s.handler_us.size(),
-              median(s.handler_us), *lo, *hi, median(s.paint_us));
+  std::vector<double> total(s.handler_us.size());
+  for (std::size_t i = 0; i < total.size(); ++i) total[i] = s.handler_us[i] + s.paint_us[i];
+  std::printf("%s\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", kind, name, s.handler_us.size(),
+              median(s.handler_us), *lo, *hi, median(s.paint_us), median(total));
   std::fflush(stdout);
 }
 
@@ -335,11 +346,16 @@ int main(int argc, char** argv) {
       g_reps = std::max(1, std::atoi(argv[++i]));
   }
   QueryPerformanceFrequency(&g_frequency);
+#ifdef QUILLET_BENCH_DIRECT
+  // The first timer message comes once the loop runs, after the window has been shown.
+  SetTimer(nullptr, 0, 0, FindMainThenStart);
+  RunDirectWindow();
+#else
   auto backend = widgets::CreateNativeBackend();
   widgets::Application application(*backend);
   StartQuillet(application);
-  // The first timer message comes once the loop runs, after the window has been shown.
   SetTimer(nullptr, 0, 0, FindMainThenStart);
   application.Run();
+#endif
   return g_ok ? 0 : 1;
 }
