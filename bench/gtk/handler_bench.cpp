@@ -14,7 +14,7 @@
 // each outcome is read back; the runs are apart by more than a frame interval, so that no frame
 // waits for the previous one.
 //
-//   quillet_gtk_handler_bench [--reps N] [--only NAME]
+//   quillet_gtk_handler_bench [--reps N] [--raw] [--only NAME]
 //
 // One line per operation on stdout, tab-separated:
 //   op  NAME  REPS  HANDLED_MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US  FRAME_MEDIAN_US  X_REQUESTS
@@ -48,6 +48,9 @@ namespace {
 
 int g_reps = 200;
 std::string g_only;
+// With --raw, every run is printed too, as "sample NAME HANDLED_US PAINT_US X_REQUESTS" before
+// its operation's line (bench/handlers pools the runs of several processes).
+bool g_raw = false;
 bool g_ok = true;
 
 double NowUs() {
@@ -231,6 +234,12 @@ double Median(std::vector<double> v) {
 }
 
 void Report(const char* name, const Sample& s) {
+  if (g_raw) {
+    for (std::size_t i = 0; i < s.handled_us.size(); ++i) {
+      std::printf("sample\t%s\t%.2f\t%.2f\t%.0f\n", name, s.handled_us[i], s.paint_us[i],
+                  s.requests[i]);
+    }
+  }
   const auto [lo, hi] = std::minmax_element(s.handled_us.begin(), s.handled_us.end());
   std::printf("op\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.0f\n", name, s.handled_us.size(),
               Median(s.handled_us), *lo, *hi, Median(s.paint_us), Median(s.frame_us),
@@ -359,6 +368,7 @@ gboolean Start(gpointer) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) g_only = argv[++i];
+    if (std::strcmp(argv[i], "--raw") == 0) g_raw = true;
     if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc) {
       g_reps = std::max(1, std::atoi(argv[++i]));
     }

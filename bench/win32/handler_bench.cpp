@@ -12,7 +12,7 @@
 // each result is checked against the window afterwards. The time to paint what changed
 // (RedrawWindow with RDW_UPDATENOW) is measured separately, after the handler's time.
 //
-//   quillet_handler_bench.exe [--reps N] [--primitives] [--marks] [--only NAME]
+//   quillet_handler_bench.exe [--reps N] [--primitives] [--marks] [--raw] [--only NAME]
 //
 // One line per operation on stdout, tab-separated:
 //   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US  TOTAL_MEDIAN_US
@@ -45,6 +45,9 @@ namespace {
 
 int g_reps = 200;
 bool g_primitives = false;
+// With --raw, every run is printed too, as "sample NAME HANDLER_US PAINT_US" before its
+// operation's line (bench/handlers pools the runs of several processes).
+bool g_raw = false;
 // With --marks, each timed operation is bracketed by a look-up of the atoms
 // "quillet-bench-start" and "quillet-bench-end": wine server requests that a +server trace
 // shows, so that the requests an operation makes can be counted (bench/profile). --only NAME
@@ -139,6 +142,11 @@ void Report(const char* name, Sample& s, const char* kind = "op") {
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
   const auto [lo, hi] = std::minmax_element(s.handler_us.begin(), s.handler_us.end());
+  if (g_raw) {
+    for (std::size_t i = 0; i < s.handler_us.size(); ++i) {
+      std::printf("sample\t%s\t%.2f\t%.2f\n", name, s.handler_us[i], s.paint_us[i]);
+    }
+  }
   std::vector<double> total(s.handler_us.size());
   for (std::size_t i = 0; i < total.size(); ++i) total[i] = s.handler_us[i] + s.paint_us[i];
   std::printf("%s\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", kind, name, s.handler_us.size(),
@@ -341,6 +349,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--primitives") g_primitives = true;
     if (std::string(argv[i]) == "--marks") g_marks = true;
+    if (std::string(argv[i]) == "--raw") g_raw = true;
     if (std::string(argv[i]) == "--only" && i + 1 < argc) g_only = argv[++i];
     if (std::string(argv[i]) == "--reps" && i + 1 < argc)
       g_reps = std::max(1, std::atoi(argv[++i]));
