@@ -20,10 +20,12 @@ quillet_install() {
 }
 
 # The native Linux program alone (scripts/run): the native toolchain and GTK 3 through
-# pkg-config, with the theme's icons (SVG ones too: the check marks) and a font. Nothing here is
-# only for the tests; package.run_build checks that the program builds without them.
+# pkg-config, with the theme's icons and a font. No SVG loader: the check marks are the PNG ones
+# built into GTK (src/widgets/gtk/check_box.cpp), the error box's icon a PNG of the icon theme.
+# Nothing here is only for the tests; package.run_build checks that the program builds without
+# them.
 QUILLET_RUN_PACKAGES=(cmake g++ make python3 pkg-config libgtk-3-dev adwaita-icon-theme
-  librsvg2-common fonts-dejavu-core)
+  fonts-dejavu-core)
 # What every build needs: that, the formatter, and both MinGW-w64 cross compilers.
 QUILLET_BUILD_PACKAGES=("${QUILLET_RUN_PACKAGES[@]}" clang-format g++-mingw-w64-i686
   g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)

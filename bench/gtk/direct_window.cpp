@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/version.h"
 #include "widgets/gtk/gtk.h"  // the application icon's images, from the program's build
@@ -230,7 +231,32 @@ void SetIcon() {
   g_list_free_full(icons, g_object_unref);
 }
 
+// The program's choice of check mark (src/widgets/gtk/check_box.cpp): with one of GTK's built-in
+// themes the PNG of its mark, built into GTK, rather than the SVG beside it, which would bring
+// librsvg, libxml2 and ICU into the process. The same window draws the same marks.
+void UseBuiltInCheckMarks() {
+  gchar* theme = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-theme-name", &theme, nullptr);
+  if (theme && g_str_has_suffix(theme, "-dark")) theme[strlen(theme) - 5] = '\0';
+  gchar* png = g_strdup_printf("/org/gtk/libgtk/theme/%s/assets/check-symbolic.symbolic.png",
+                               theme ? theme : "");
+  if (g_resources_get_info(png, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr)) {
+    gchar* css = g_strdup_printf(
+        "check:checked { -gtk-icon-source: -gtk-recolor(url(\"resource://%s\")); }", png);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    g_free(css);
+  }
+  g_free(png);
+  g_free(theme);
+}
+
 void CreateDirectWindow() {
+  UseBuiltInCheckMarks();
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
