@@ -101,9 +101,12 @@ int NumberOf(GtkWidget* field) {
 // The boxes and captions of the bits that differ from what they show; setting a box from here
 // is no click.
 void ShowBits(int value) {
+  // The differing bits at once: GCC 12.2 at -O2 compiles "if (bit of value == bit of g_value)
+  // continue;" in such a loop as "if (!bit of g_value) continue;".
+  const int changed = value ^ g_value;
   for (int i = 0; i < 8; ++i) {
+    if ((changed >> i & 1) == 0) continue;
     const bool set = (value >> i & 1) != 0;
-    if (set == ((g_value >> i & 1) != 0)) continue;
     g_signal_handler_block(g_bits[i], g_toggled[i]);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(g_bits[i]), set);
     g_signal_handler_unblock(g_bits[i], g_toggled[i]);

@@ -8,8 +8,9 @@
 // Its handlers are written by hand and leave the same texts as the program's: Enter in the CV
 // value field or in an address field confirms it (range check, the field rewritten, the other
 // side of the conversion rewritten), a click on a bit box rewrites the value and the box's
-// caption. It keeps the value it shows and touches only the boxes whose bit changes; that is
-// the least any implementation can do, and what the program is measured against. Tab moves
+// caption, each box kept as wide as its caption. It keeps the value it shows and touches only
+// the boxes whose bit changes; that is the least any implementation can do, and what the
+// program is measured against. Tab moves
 // through the fields and boxes by IsDialogMessage; the tooltips get the mouse messages relayed
 // from the loop (TTM_RELAYEVENT), so nothing is subclassed but the four fields.
 //
@@ -47,11 +48,33 @@ HWND g_edt_1, g_edt_2, g_edt_3, g_edt_4;
 HWND g_bits[8];
 HWND g_focus;  // the control that had the focus when the window was last left
 WNDPROC g_edit_proc;
-int g_value;  // the value the boxes show
+int g_value;     // the value the boxes show
+HDC g_measure;   // a memory DC with the font, for the boxes' widths
+int g_check;     // the width of a box's box (SM_CXMENUCHECK)
+SIZE g_size[8];  // each box's size
 
 void Caption(int bit, bool set, wchar_t (&out)[64]) {
   std::swprintf(out, 64, L"   bit %d , value = 2 to the power of %d   =   %3d", bit, bit,
                 set ? 1 << bit : 0);
+}
+
+// The box, a gap, and the caption in the font.
+SIZE SizeOf(const wchar_t* caption) {
+  SIZE extent{};
+  GetTextExtentPoint32W(g_measure, caption, static_cast<int>(std::wcslen(caption)), &extent);
+  return {g_check + 16 + extent.cx, (g_check > extent.cy ? g_check : extent.cy) + 4};
+}
+
+// A new caption for a box, which keeps fitting it.
+void SetCaption(int bit, bool set) {
+  wchar_t caption[64];
+  Caption(bit, set, caption);
+  SetWindowTextW(g_bits[bit], caption);
+  const SIZE size = SizeOf(caption);
+  if (size.cx == g_size[bit].cx && size.cy == g_size[bit].cy) return;
+  g_size[bit] = size;
+  SetWindowPos(g_bits[bit], nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SetNumber(HWND field, int n) {
@@ -94,15 +117,16 @@ int NumberOf(HWND field) {
   return static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
-// The boxes and captions of the bits that differ from what they show.
+// The boxes and captions of the bits that differ from what they show. (Written with the
+// differing bits at once: GCC 12.2 at -O2 compiles "if (bit of value == bit of g_value)
+// continue;" in this loop as "if (!bit of g_value) continue;".)
 void ShowBits(int value) {
+  const int changed = value ^ g_value;
   for (int i = 0; i < 8; ++i) {
+    if ((changed >> i & 1) == 0) continue;
     const bool set = (value >> i & 1) != 0;
-    if (set == ((g_value >> i & 1) != 0)) continue;
     SendMessageW(g_bits[i], BM_SETCHECK, set ? BST_CHECKED : BST_UNCHECKED, 0);
-    wchar_t caption[64];
-    Caption(i, set, caption);
-    SetWindowTextW(g_bits[i], caption);
+    SetCaption(i, set);
   }
   g_value = value;
 }
@@ -129,9 +153,7 @@ void BoxClicked(HWND box, int bit) {
   const bool set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
   const int value = set ? g_value | 1 << bit : g_value & ~(1 << bit);
   SetNumber(g_edt_4, value);
-  wchar_t caption[64];
-  Caption(bit, set, caption);
-  SetWindowTextW(box, caption);
+  SetCaption(bit, set);
   g_value = value;
 }
 
@@ -294,23 +316,19 @@ bool CreateDirectWindow() {
   g_edt_4 = Field(pnl_0, kEdt4, L"3", 224, 304);
   Child(pnl_0, L"STATIC", L"CV / Bit Value Calculator", label, 0, 72, 8, 137, 17);
 
-  // Each box as wide as the box, a gap and its caption in the font.
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, g_font);
-  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  g_measure = CreateCompatibleDC(nullptr);
+  SelectObject(g_measure, g_font);
+  g_check = GetSystemMetrics(SM_CXMENUCHECK);
   g_value = 3;
   for (int i = 0; i < 8; ++i) {
     const bool set = (g_value >> i & 1) != 0;
     wchar_t text[64];
     Caption(i, set, text);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &extent);
-    const int height = (check > extent.cy ? check : static_cast<int>(extent.cy)) + 4;
+    g_size[i] = SizeOf(text);
     g_bits[i] = Child(pnl_0, L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, 0, 24, 32 * i + 48,
-                      check + 16 + static_cast<int>(extent.cx), height, kBit0 + i);
+                      g_size[i].cx, g_size[i].cy, kBit0 + i);
     if (set) SendMessageW(g_bits[i], BM_SETCHECK, BST_CHECKED, 0);
   }
-  DeleteDC(dc);
 
   AddTool(g_edt_1, kLongAddressHint);
   AddTool(g_edt_2, kLongAddressHint);

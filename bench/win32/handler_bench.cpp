@@ -212,7 +212,19 @@ void TimeConfirm(const char* name, const Window& w, HWND field, const wchar_t* a
   DrainPosted();
   Sample s = Time(
       w, [&](int i) { SetWindowTextW(field, i % 2 ? b : a); }, [&](int) { PressEnter(field); },
-      [&](int i) { Expect(check(w, i % 2), name); });
+      [&](int i) {
+        if (check(w, i % 2)) return;
+        // What the window shows instead: the four fields and the boxes, bit 0 first.
+        std::string shown;
+        for (HWND f : {w.edt_4, w.edt_1, w.edt_2, w.edt_3}) {
+          for (wchar_t c : TextOf(f)) shown += static_cast<char>(c);
+          shown += ' ';
+        }
+        for (HWND box : w.bits)
+          shown += SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+        std::fprintf(stderr, "%s, run %d: the window shows %s\n", name, i, shown.c_str());
+        Expect(false, name);
+      });
   Report(name, s);
 }
 

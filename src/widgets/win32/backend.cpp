@@ -8,6 +8,7 @@
 // and Escape reach the controls as plain keys.
 #include "widgets/win32/win32.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "widgets/application.h"
@@ -49,9 +50,17 @@ std::string Narrow(const std::wstring& utf16) {
 }
 
 ShiftState CurrentShiftState() {
-  return {.shift = GetKeyState(VK_SHIFT) < 0,
-          .ctrl = GetKeyState(VK_CONTROL) < 0,
-          .alt = GetKeyState(VK_MENU) < 0};
+  // The whole keyboard's state at once: under Wine each GetKeyState is a round trip to the
+  // wine server, and GetKeyboardState is one for all three.
+  BYTE keys[256] = {};
+  if (!GetKeyboardState(keys)) {
+    return {.shift = GetKeyState(VK_SHIFT) < 0,
+            .ctrl = GetKeyState(VK_CONTROL) < 0,
+            .alt = GetKeyState(VK_MENU) < 0};
+  }
+  return {.shift = (keys[VK_SHIFT] & 0x80) != 0,
+          .ctrl = (keys[VK_CONTROL] & 0x80) != 0,
+          .alt = (keys[VK_MENU] & 0x80) != 0};
 }
 
 HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_class, DWORD style,
@@ -72,6 +81,9 @@ void Backend::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  // Asked once: under Wine every system metric is a check of the display settings, three round
+  // trips to the wine server, and a box measures its caption at every change.
+  check_width_ = GetSystemMetrics(SM_CXMENUCHECK);
   measuring_dc_ = CreateCompatibleDC(nullptr);
   SelectObject(measuring_dc_, font_);
   icon_large_ =
@@ -111,6 +123,24 @@ void Backend::RunLoop() {
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
+  }
+}
+
+void Backend::Hold(NativeWindow& window) {
+  if (std::find(held_.begin(), held_.end(), &window) == held_.end()) held_.push_back(&window);
+}
+
+void Backend::Forget(NativeWindow& window) {
+  std::erase(held_, &window);
+}
+
+void Backend::EndEvent() {
+  holding_ = false;
+  // One at a time from the list: a peer that went meanwhile has left it (Forget).
+  while (!held_.empty()) {
+    NativeWindow* window = held_.front();
+    held_.erase(held_.begin());
+    window->ApplyHeld();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/check_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "widgets/win32/win32.h"
 
@@ -12,7 +13,19 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
   CheckBoxPeer(Backend& backend, CheckBox& box, HWND hwnd) : SubclassedPeer(backend, box, hwnd) {}
 
   void SetChecked(bool checked) override {
-    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!backend_.Holding()) {
+      SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      return;
+    }
+    held_check_ = checked;
+    check_held_ = true;
+    backend_.Hold(*this);
+  }
+  void ApplyHeld() override {
+    if (std::exchange(check_held_, false)) {
+      SendMessageW(hwnd_, BM_SETCHECK, held_check_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    SubclassedPeer::ApplyHeld();
   }
 
   // The box, a gap, and the caption in the control's font. (Wine's themed check box gives an
@@ -22,7 +35,7 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     SIZE extent{};
     GetTextExtentPoint32W(backend_.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
                           &extent);
-    const int box = GetSystemMetrics(SM_CXMENUCHECK);
+    const int box = backend_.CheckWidth();
     return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
   }
 
@@ -39,6 +52,9 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     }
     return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
   }
+
+  bool check_held_ = false;
+  bool held_check_ = false;
 };
 
 }  // namespace

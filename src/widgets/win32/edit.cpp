@@ -14,13 +14,19 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
   }
 
   std::string GetText() const override {
+    if (text_held_) return Narrow(held_text_);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
     const int length = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(length));
     return Narrow(text);
   }
 
-  void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
+  // A text written afterwards would move the caret back to the start: the one held back goes
+  // first.
+  void SelectAll() override {
+    ApplyHeld();
+    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+  }
 
  private:
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
@@ -30,6 +36,14 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
     }
     // Alt+Enter would beep as a menu shortcut that no menu has.
     if (message == WM_SYSCHAR && wparam == VK_RETURN) return true;
+    // A single-line field does nothing with the key-down of Enter (it would ask a dialog for
+    // its default button, and no dialog holds it) but read the keyboard's state, which under
+    // Wine is a round trip to the wine server per key: the layer hears of it, the field not.
+    if (message == WM_KEYDOWN && wparam == VK_RETURN) {
+      backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
+      result = 0;
+      return true;
+    }
     return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
   }
 

@@ -8,11 +8,15 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "widgets/backend.h"
 #include "widgets/control.h"
 
 namespace widgets::win32 {
+
+class NativeWindow;
 
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);
@@ -34,6 +38,16 @@ class Backend : public widgets::Backend {
   std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
                                                             ControlPeer& parent) override;
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  // Between the two, the peers hold their text and check-state changes back (Hold), and they
+  // are applied once, at the end: a control whose handlers rewrite it nine times within one
+  // event (the CV value field, as the nested box clicks write their running sums) is written,
+  // and repainted, once.
+  void BeginEvent() override { holding_ = true; }
+  void EndEvent() override;
+  bool Holding() const { return holding_; }
+  void Hold(NativeWindow& window);
+  void Forget(NativeWindow& window);
+
   void RunLoop() override;
   void Quit() override;
   void WakeForPosted() override;
@@ -55,6 +69,8 @@ class Backend : public widgets::Backend {
   void RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   // A memory device context with the font selected, for measuring text.
   HDC MeasuringContext() const { return measuring_dc_; }
+  // The width of a check box's box (SM_CXMENUCHECK).
+  int CheckWidth() const { return check_width_; }
 
   // Notifications that child controls send their parent window (a form or a panel): a check
   // box was clicked, a label or box asks for its colours. True when handled, with the result.
@@ -75,8 +91,11 @@ class Backend : public widgets::Backend {
   HWND main_window_ = nullptr;
   HWND tooltip_ = nullptr;
   HDC measuring_dc_ = nullptr;
+  int check_width_ = 0;
   HWND queue_window_ = nullptr;
   bool wake_pending_ = false;
+  bool holding_ = false;
+  std::vector<NativeWindow*> held_;
   std::unordered_map<HWND, Control*> controls_;
 };
 
@@ -86,6 +105,8 @@ class NativeWindow {
   explicit NativeWindow(HWND hwnd) : hwnd_(hwnd) {}
   virtual ~NativeWindow() = default;
   HWND Handle() const { return hwnd_; }
+  // Applies what the peer held back during an event (Backend::Hold).
+  virtual void ApplyHeld() {}
 
  protected:
   HWND hwnd_;
@@ -101,15 +122,39 @@ class WindowPeer : public Interface, public NativeWindow {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Font()), FALSE);
   }
   ~WindowPeer() override {
+    backend_.Forget(*this);
     backend_.SetTooltip(hwnd_, {}, relayed_);
     backend_.Unregister(hwnd_);
     DestroyWindow(hwnd_);
   }
 
+  // Held back like the text, and applied after it: a box that its new caption makes wider is
+  // painted once with it, then moved.
   void SetBounds(const Rect& r) override {
-    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
+    if (!backend_.Holding()) {
+      MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
+      return;
+    }
+    held_bounds_ = r;
+    bounds_held_ = true;
+    backend_.Hold(*this);
   }
-  void SetText(const std::string& text) override { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+  void SetText(const std::string& text) override {
+    if (!backend_.Holding()) {
+      SetWindowTextW(hwnd_, Widen(text).c_str());
+      return;
+    }
+    held_text_ = Widen(text);
+    text_held_ = true;
+    backend_.Hold(*this);
+  }
+  void ApplyHeld() override {
+    if (std::exchange(text_held_, false)) SetWindowTextW(hwnd_, held_text_.c_str());
+    if (std::exchange(bounds_held_, false)) {
+      const Rect& r = held_bounds_;
+      MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
+    }
+  }
   void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, relayed_); }
   void SetFocus() override { ::SetFocus(hwnd_); }
   // Active Accessibility names a field after the static text just before it among its
@@ -129,6 +174,11 @@ class WindowPeer : public Interface, public NativeWindow {
   Backend& backend_;
   Control& control_;
   bool relayed_ = false;
+  // The text and bounds held back, while text_held_ and bounds_held_.
+  bool text_held_ = false;
+  std::wstring held_text_;
+  bool bounds_held_ = false;
+  Rect held_bounds_;
 };
 
 // A standard control (EDIT, BUTTON) whose messages reach the peer first. Subclassed the classic
