@@ -16,7 +16,10 @@ Application::Application(Backend& backend) : backend_(backend) {
 
 Application::~Application() {
   posted_.clear();
+  // The windows go as one batch too: the backend may take them down together at the end.
+  if (event_depth_ == 0) HoldUpdates();
   while (!forms_.empty()) forms_.pop_back();
+  ReleaseUpdates();
   instance_ = nullptr;
 }
 

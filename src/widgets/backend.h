@@ -87,10 +87,11 @@ class Backend {
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
 
   // The edge of the layer's dispatcher: the handling of the outermost native event begins, and
-  // ends (also, for as long as it shows, before a modal box). In between a backend may hold
-  // back what the handlers change on the screen (texts, check states) and show it all at the
-  // end, so that the intermediate states are never drawn; whatever reads a control back (an
-  // edit's text) still gets the latest.
+  // ends (also, for as long as it shows, before a modal box); and likewise around the
+  // application's teardown, when its forms go. In between a backend may hold back what the
+  // handlers change on the screen (texts, check states, the windows of controls that went) and
+  // apply it all at the end, so that the intermediate states are never drawn; whatever reads a
+  // control back (an edit's text) still gets the latest.
   virtual void BeginEvent() {}
   virtual void EndEvent() {}
 

@@ -142,9 +142,37 @@ void Backend::EndEvent() {
     held_.erase(held_.begin());
     window->ApplyHeld();
   }
+  // Once the program ends (Quit), the windows of the controls that went stay, unseen, until
+  // their top-level window goes and takes them along: destroyed one by one, each would be a
+  // dozen round trips to the wine server. Otherwise in the order their peers went, children
+  // before the panels they stand in.
+  if (quitting_) {
+    std::vector<HWND> roots;
+    for (HWND hwnd : doomed_) {
+      if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) roots.push_back(hwnd);
+    }
+    if (roots.empty()) return;
+    doomed_.clear();
+    for (HWND hwnd : roots) DestroyWindow(hwnd);
+    return;
+  }
+  for (HWND hwnd : std::exchange(doomed_, {})) DestroyWindow(hwnd);
+}
+
+void Backend::DestroyWindowOf(HWND hwnd) {
+  if (holding_) {
+    doomed_.push_back(hwnd);
+  } else {
+    DestroyWindow(hwnd);
+  }
 }
 
 void Backend::Quit() {
+  // The program ends: its window leaves the screen at once, and what goes after it (the boxes
+  // that the close handler freed, every control of the window) goes unseen, with nothing to
+  // repaint.
+  quitting_ = true;
+  if (main_window_) ShowWindow(main_window_, SW_HIDE);
   PostQuitMessage(0);
 }
 

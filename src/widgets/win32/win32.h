@@ -47,6 +47,10 @@ class Backend : public widgets::Backend {
   bool Holding() const { return holding_; }
   void Hold(NativeWindow& window);
   void Forget(NativeWindow& window);
+  // A peer that goes during an event leaves its window to go at the end of it, when the program
+  // may be ending (Quit) and its window off the screen: destroyed there, a window asks for
+  // nothing to be repainted.
+  void DestroyWindowOf(HWND hwnd);
 
   void RunLoop() override;
   void Quit() override;
@@ -96,6 +100,8 @@ class Backend : public widgets::Backend {
   bool wake_pending_ = false;
   bool holding_ = false;
   std::vector<NativeWindow*> held_;
+  std::vector<HWND> doomed_;
+  bool quitting_ = false;
   std::unordered_map<HWND, Control*> controls_;
 };
 
@@ -125,7 +131,7 @@ class WindowPeer : public Interface, public NativeWindow {
     backend_.Forget(*this);
     backend_.SetTooltip(hwnd_, {}, relayed_);
     backend_.Unregister(hwnd_);
-    DestroyWindow(hwnd_);
+    backend_.DestroyWindowOf(hwnd_);
   }
 
   // Held back like the text, and applied after it: a box that its new caption makes wider is
