@@ -64,9 +64,10 @@ ShiftState CurrentShiftState() {
 }
 
 HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_class, DWORD style,
-                 DWORD ex_style) {
-  return CreateWindowExW(ex_style, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         HandleOf(parent), nullptr, backend.Instance(), nullptr);
+                 DWORD ex_style, const Rect& bounds, const std::wstring& text) {
+  return CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                         bounds.left, bounds.top, bounds.width, bounds.height, HandleOf(parent),
+                         nullptr, backend.Instance(), nullptr);
 }
 
 Backend::Backend() : instance_(GetModuleHandleW(nullptr)) {}

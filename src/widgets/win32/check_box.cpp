@@ -13,13 +13,13 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
   CheckBoxPeer(Backend& backend, CheckBox& box, HWND hwnd) : SubclassedPeer(backend, box, hwnd) {}
 
   void SetChecked(bool checked) override {
-    if (!backend_.Holding()) {
-      SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-      return;
-    }
     held_check_ = checked;
     check_held_ = true;
-    backend_.Hold(*this);
+    if (backend_.Holding()) {
+      backend_.Hold(*this);
+    } else {
+      ApplyHeld();
+    }
   }
   void ApplyHeld() override {
     if (std::exchange(check_held_, false)) {
@@ -28,14 +28,17 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     SubclassedPeer::ApplyHeld();
   }
 
+  Size PreferredSize(const std::string& caption) const override {
+    return CaptionSize(backend_, Widen(caption));
+  }
+
   // The box, a gap, and the caption in the control's font. (Wine's themed check box gives an
   // ideal size too narrow for its own caption, so the button is not asked.)
-  Size PreferredSize(const std::string& caption) const override {
-    const std::wstring text = Widen(caption);
+  static Size CaptionSize(const Backend& backend, const std::wstring& text) {
     SIZE extent{};
-    GetTextExtentPoint32W(backend_.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
+    GetTextExtentPoint32W(backend.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
                           &extent);
-    const int box = backend_.CheckWidth();
+    const int box = backend.CheckWidth();
     return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
   }
 
@@ -61,8 +64,15 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
 
 std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box,
                                                                    ControlPeer& parent) {
-  HWND hwnd = CreateChild(*this, parent, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0);
-  return std::make_unique<CheckBoxPeer>(*this, box, hwnd);
+  // Created as wide as its caption, as the layer will size it.
+  const std::wstring caption = Widen(box.Caption());
+  const Size size = CheckBoxPeer::CaptionSize(*this, caption);
+  const Rect bounds{box.Bounds().left, box.Bounds().top, size.width, size.height};
+  HWND hwnd =
+      CreateChild(*this, parent, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, bounds, caption);
+  auto peer = std::make_unique<CheckBoxPeer>(*this, box, hwnd);
+  peer->Created(bounds, caption);
+  return peer;
 }
 
 }  // namespace widgets::win32

@@ -78,9 +78,12 @@ std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPe
   // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
   // fields have no length limit.
   const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
-  HWND hwnd =
-      CreateChild(*this, parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE);
-  return std::make_unique<EditPeer>(*this, edit, hwnd);
+  const std::wstring text = Widen(edit.Text());
+  HWND hwnd = CreateChild(*this, parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align,
+                          WS_EX_CLIENTEDGE, edit.Bounds(), text);
+  auto peer = std::make_unique<EditPeer>(*this, edit, hwnd);
+  peer->Created(edit.Bounds(), text);
+  return peer;
 }
 
 }  // namespace widgets::win32

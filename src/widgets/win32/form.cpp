@@ -28,11 +28,19 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
 
   // The bounds are those of the client area, on the screen.
   void SetBounds(const Rect& r) override {
-    RECT frame{r.left, r.top, r.left + r.width, r.top + r.height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    if (r == shown_bounds_) return;
+    shown_bounds_ = r;
+    const RECT frame = Frame(r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
+                             static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // The window around a client area.
+  static RECT Frame(const Rect& client, DWORD style, DWORD ex_style) {
+    RECT frame{client.left, client.top, client.left + client.width, client.top + client.height};
+    AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+    return frame;
   }
 
   void Show() override {
@@ -83,11 +91,17 @@ void RegisterFormClass(HINSTANCE instance, HICON large_icon, HICON small_icon) {
 }
 
 std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
-  // Created hidden at the screen's corner; the description's bounds place it before it shows,
-  // exactly where they say (no default position, no cascading).
-  HWND hwnd = CreateWindowExW(0, kFormClass, L"", FormStyle(form), 0, 0, 0, 0, nullptr, nullptr,
+  // Created hidden, exactly where the description's bounds say (no default position, no
+  // cascading), with its caption.
+  const DWORD style = FormStyle(form);
+  const RECT frame = FormPeer::Frame(form.Bounds(), style, 0);
+  const std::wstring caption = Widen(form.Caption());
+  HWND hwnd = CreateWindowExW(0, kFormClass, caption.c_str(), style, frame.left, frame.top,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               instance_, nullptr);
-  return std::make_unique<FormPeer>(*this, form, hwnd);
+  auto peer = std::make_unique<FormPeer>(*this, form, hwnd);
+  peer->Created(form.Bounds(), caption);
+  return peer;
 }
 
 }  // namespace widgets::win32

@@ -57,8 +57,12 @@ void RegisterPanelClass(HINSTANCE instance) {
 
 std::unique_ptr<ControlPeer> Backend::CreatePanelPeer(Panel& panel, ControlPeer& parent) {
   // WS_EX_CONTROLPARENT: tools that walk the window's controls walk into the panel too.
-  HWND hwnd = CreateChild(*this, parent, kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
-  return std::make_unique<PanelPeer>(*this, panel, hwnd);
+  const std::wstring caption = Widen(panel.Caption());
+  HWND hwnd = CreateChild(*this, parent, kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                          panel.Bounds(), caption);
+  auto peer = std::make_unique<PanelPeer>(*this, panel, hwnd);
+  peer->Created(panel.Bounds(), caption);
+  return peer;
 }
 
 }  // namespace widgets::win32

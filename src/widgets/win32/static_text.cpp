@@ -14,8 +14,12 @@ class StaticTextPeer : public WindowPeer<ControlPeer> {
 
 std::unique_ptr<ControlPeer> Backend::CreateStaticTextPeer(StaticText& text, ControlPeer& parent) {
   // SS_NOPREFIX: the caption is shown exactly, "&" included. The parent paints it transparent.
-  HWND hwnd = CreateChild(*this, parent, L"STATIC", SS_LEFT | SS_NOPREFIX, 0);
-  return std::make_unique<StaticTextPeer>(*this, text, hwnd);
+  const std::wstring caption = Widen(text.Caption());
+  HWND hwnd =
+      CreateChild(*this, parent, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, text.Bounds(), caption);
+  auto peer = std::make_unique<StaticTextPeer>(*this, text, hwnd);
+  peer->Created(text.Bounds(), caption);
+  return peer;
 }
 
 }  // namespace widgets::win32

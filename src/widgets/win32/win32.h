@@ -134,31 +134,48 @@ class WindowPeer : public Interface, public NativeWindow {
     backend_.DestroyWindowOf(hwnd_);
   }
 
+  // The window was created with these bounds and this text (CreateChild): the first time the
+  // layer hands them on, as it does when the peer is new, they are there already.
+  void Created(const Rect& bounds, std::wstring text) {
+    shown_bounds_ = bounds;
+    created_text_ = std::move(text);
+    created_ = true;
+  }
+
   // Held back like the text, and applied after it: a box that its new caption makes wider is
   // painted once with it, then moved.
   void SetBounds(const Rect& r) override {
-    if (!backend_.Holding()) {
-      MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
-      return;
-    }
     held_bounds_ = r;
     bounds_held_ = true;
-    backend_.Hold(*this);
+    if (backend_.Holding()) {
+      backend_.Hold(*this);
+    } else {
+      ApplyHeld();
+    }
   }
   void SetText(const std::string& text) override {
-    if (!backend_.Holding()) {
-      SetWindowTextW(hwnd_, Widen(text).c_str());
-      return;
-    }
     held_text_ = Widen(text);
     text_held_ = true;
-    backend_.Hold(*this);
+    if (backend_.Holding()) {
+      backend_.Hold(*this);
+    } else {
+      ApplyHeld();
+    }
   }
   void ApplyHeld() override {
-    if (std::exchange(text_held_, false)) SetWindowTextW(hwnd_, held_text_.c_str());
-    if (std::exchange(bounds_held_, false)) {
+    if (std::exchange(text_held_, false)) {
+      // Only a new window's text is known to be what the window shows: an edit's user changes
+      // its text, and writing the same text again moves its caret to the start.
+      if (!std::exchange(created_, false) || held_text_ != created_text_) {
+        SetWindowTextW(hwnd_, held_text_.c_str());
+      }
+      created_text_.clear();
+    }
+    if (std::exchange(bounds_held_, false) && !(held_bounds_ == shown_bounds_)) {
+      // Repainted where it shows; a window not yet on the screen is painted whole when it is.
       const Rect& r = held_bounds_;
-      MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
+      MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
+      shown_bounds_ = r;
     }
   }
   void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, relayed_); }
@@ -180,11 +197,15 @@ class WindowPeer : public Interface, public NativeWindow {
   Backend& backend_;
   Control& control_;
   bool relayed_ = false;
-  // The text and bounds held back, while text_held_ and bounds_held_.
+  // The text and bounds held back, while text_held_ and bounds_held_; the bounds the window
+  // has; the text it was created with, until the first text is handed on.
   bool text_held_ = false;
   std::wstring held_text_;
   bool bounds_held_ = false;
   Rect held_bounds_;
+  Rect shown_bounds_;
+  bool created_ = false;
+  std::wstring created_text_;
 };
 
 // A standard control (EDIT, BUTTON) whose messages reach the peer first. Subclassed the classic
@@ -234,9 +255,10 @@ inline HWND HandleOf(ControlPeer& peer) {
   return dynamic_cast<NativeWindow&>(peer).Handle();
 }
 
-// Creates a visible child window inside a peer's window.
+// Creates a visible child window inside a peer's window, with its bounds and text (the peer
+// records them: WindowPeer::Created).
 HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_class, DWORD style,
-                 DWORD ex_style);
+                 DWORD ex_style, const Rect& bounds, const std::wstring& text);
 
 // Window classes of our own, registered once at initialisation.
 inline constexpr const wchar_t* kFormClass = L"QuilletForm";
