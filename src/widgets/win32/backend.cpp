@@ -127,6 +127,49 @@ void Backend::RunLoop() {
   }
 }
 
+void NativeWindow::Created(const Rect& bounds, std::wstring text) {
+  shown_bounds_ = bounds;
+  created_text_ = std::move(text);
+  created_ = true;
+}
+
+void NativeWindow::HoldText(Backend& backend, const std::string& text) {
+  held_text_ = Widen(text);
+  text_held_ = true;
+  if (backend.Holding()) {
+    backend.Hold(*this);
+  } else {
+    ApplyHeld();
+  }
+}
+
+void NativeWindow::HoldBounds(Backend& backend, const Rect& bounds) {
+  held_bounds_ = bounds;
+  bounds_held_ = true;
+  if (backend.Holding()) {
+    backend.Hold(*this);
+  } else {
+    ApplyHeld();
+  }
+}
+
+void NativeWindow::ApplyHeld() {
+  if (std::exchange(text_held_, false)) {
+    // Only a new window's text is known to be what the window shows: an edit's user changes
+    // its text, and writing the same text again moves its caret to the start.
+    if (!std::exchange(created_, false) || held_text_ != created_text_) {
+      SetWindowTextW(hwnd_, held_text_.c_str());
+    }
+    created_text_.clear();
+  }
+  if (std::exchange(bounds_held_, false) && !(held_bounds_ == shown_bounds_)) {
+    // Repainted where it shows; a window not yet on the screen is painted whole when it is.
+    const Rect& r = held_bounds_;
+    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
+    shown_bounds_ = r;
+  }
+}
+
 void Backend::Hold(NativeWindow& window) {
   if (std::find(held_.begin(), held_.end(), &window) == held_.end()) held_.push_back(&window);
 }

@@ -25,7 +25,7 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     if (std::exchange(check_held_, false)) {
       SendMessageW(hwnd_, BM_SETCHECK, held_check_ ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    SubclassedPeer::ApplyHeld();
+    NativeWindow::ApplyHeld();
   }
 
   Size PreferredSize(const std::string& caption) const override {

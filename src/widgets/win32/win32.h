@@ -105,17 +105,36 @@ class Backend : public widgets::Backend {
   std::unordered_map<HWND, Control*> controls_;
 };
 
-// The window handle behind any peer of this backend.
+// The window handle behind any peer of this backend, and the text and bounds it holds back
+// during an event (Backend::Hold), kept here once for every kind of peer.
 class NativeWindow {
  public:
   explicit NativeWindow(HWND hwnd) : hwnd_(hwnd) {}
   virtual ~NativeWindow() = default;
   HWND Handle() const { return hwnd_; }
-  // Applies what the peer held back during an event (Backend::Hold).
-  virtual void ApplyHeld() {}
+
+  // The window was created with these bounds and this text (CreateChild): the first time the
+  // layer hands them on, as it does when the peer is new, they are there already.
+  void Created(const Rect& bounds, std::wstring text);
+  // Applies what the peer held back: the text, then the bounds (a box that its new caption
+  // makes wider is painted once with it, then moved).
+  virtual void ApplyHeld();
 
  protected:
+  // Holds the change back while the backend holds an event's updates, or applies it now.
+  void HoldText(Backend& backend, const std::string& text);
+  void HoldBounds(Backend& backend, const Rect& bounds);
+
   HWND hwnd_;
+  // The text and bounds held back, while text_held_ and bounds_held_; the bounds the window
+  // has; the text it was created with, until the first text is handed on.
+  bool text_held_ = false;
+  std::wstring held_text_;
+  bool bounds_held_ = false;
+  Rect held_bounds_;
+  Rect shown_bounds_;
+  bool created_ = false;
+  std::wstring created_text_;
 };
 
 // The peer part every control has: one native window, registered while it lives.
@@ -134,50 +153,8 @@ class WindowPeer : public Interface, public NativeWindow {
     backend_.DestroyWindowOf(hwnd_);
   }
 
-  // The window was created with these bounds and this text (CreateChild): the first time the
-  // layer hands them on, as it does when the peer is new, they are there already.
-  void Created(const Rect& bounds, std::wstring text) {
-    shown_bounds_ = bounds;
-    created_text_ = std::move(text);
-    created_ = true;
-  }
-
-  // Held back like the text, and applied after it: a box that its new caption makes wider is
-  // painted once with it, then moved.
-  void SetBounds(const Rect& r) override {
-    held_bounds_ = r;
-    bounds_held_ = true;
-    if (backend_.Holding()) {
-      backend_.Hold(*this);
-    } else {
-      ApplyHeld();
-    }
-  }
-  void SetText(const std::string& text) override {
-    held_text_ = Widen(text);
-    text_held_ = true;
-    if (backend_.Holding()) {
-      backend_.Hold(*this);
-    } else {
-      ApplyHeld();
-    }
-  }
-  void ApplyHeld() override {
-    if (std::exchange(text_held_, false)) {
-      // Only a new window's text is known to be what the window shows: an edit's user changes
-      // its text, and writing the same text again moves its caret to the start.
-      if (!std::exchange(created_, false) || held_text_ != created_text_) {
-        SetWindowTextW(hwnd_, held_text_.c_str());
-      }
-      created_text_.clear();
-    }
-    if (std::exchange(bounds_held_, false) && !(held_bounds_ == shown_bounds_)) {
-      // Repainted where it shows; a window not yet on the screen is painted whole when it is.
-      const Rect& r = held_bounds_;
-      MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
-      shown_bounds_ = r;
-    }
-  }
+  void SetBounds(const Rect& r) override { HoldBounds(backend_, r); }
+  void SetText(const std::string& text) override { HoldText(backend_, text); }
   void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, relayed_); }
   void SetFocus() override { ::SetFocus(hwnd_); }
   // Active Accessibility names a field after the static text just before it among its
@@ -197,15 +174,6 @@ class WindowPeer : public Interface, public NativeWindow {
   Backend& backend_;
   Control& control_;
   bool relayed_ = false;
-  // The text and bounds held back, while text_held_ and bounds_held_; the bounds the window
-  // has; the text it was created with, until the first text is handed on.
-  bool text_held_ = false;
-  std::wstring held_text_;
-  bool bounds_held_ = false;
-  Rect held_bounds_;
-  Rect shown_bounds_;
-  bool created_ = false;
-  std::wstring created_text_;
 };
 
 // A standard control (EDIT, BUTTON) whose messages reach the peer first. Subclassed the classic
