@@ -40,22 +40,7 @@ EM_JS(void, qw_field_select_all, (int id), {
   var el = QW.el[id];
   el.setSelectionRange(0, el.value.length);
 });
-EM_JS(void, qw_field_type, (int id, int c), {
-  var el = QW.el[id];
-  if (!el) return;
-  var start = el.selectionStart;
-  var end = el.selectionEnd;
-  if (c == = 8) {
-    if (start == = end && start > 0) {
-      var low = el.value.charCodeAt(start - 1);
-      start -= low >= 0xDC00 && low <= 0xDFFF && start > 1 ? 2 : 1;
-    }
-    el.setRangeText("", start, end, "end");
-  } else if (c >= 32 && c != = 127) {
-    el.setRangeText(String.fromCodePoint(c), start, end, "end");
-  }
-  QW.revealCaret(el);
-});
+EM_JS(void, qw_field_type, (int id, int c), { QW.typeInto(QW.el[id], c); });
 EM_JS(void, qw_field_composed, (int id), { QW.restoreComposed(id); });
 
 class EditPeer : public ElementPeer<widgets::EditPeer> {

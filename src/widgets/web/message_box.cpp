@@ -77,12 +77,7 @@ EM_JS(void, qw_show_dialog,
         ok.focus({preventScroll : true});
         if (QW.onDialog) QW.onDialog(d);
       });
-EM_JS(void, qw_hide_dialog, (int id), {
-  var i = QW.dialogs.findIndex(function(d) { return (d.dataset.dialog | 0) == = id; });
-  if (i < 0) return;
-  var d = QW.dialogs.splice(i, 1)[0];
-  d.parentNode.remove();
-});
+EM_JS(void, qw_hide_dialog, (int id), { QW.hideDialog(id); });
 
 }  // namespace
 

@@ -469,6 +469,29 @@ var QW = {
     context.font = style.font || (style.fontSize + " " + style.fontFamily);
     return Math.ceil(context.measureText(text).width);
   },
+  // What a field does with a character the layer handed back: Backspace deletes the selection
+  // or the character before the caret, other control characters do nothing, the rest replaces
+  // the selection.
+  typeInto: function(el, c) {
+    if (!el) return;
+    var start = el.selectionStart;
+    var end = el.selectionEnd;
+    if (c === 8) {
+      if (start === end && start > 0) {
+        var low = el.value.charCodeAt(start - 1);
+        start -= low >= 0xDC00 && low <= 0xDFFF && start > 1 ? 2 : 1;
+      }
+      el.setRangeText("", start, end, "end");
+    } else if (c >= 32 && c !== 127) {
+      el.setRangeText(String.fromCodePoint(c), start, end, "end");
+    }
+    QW.revealCaret(el);
+  },
+  hideDialog: function(id) {
+    var i = QW.dialogs.findIndex(function(d) { return (d.dataset.dialog | 0) === id; });
+    if (i < 0) return;
+    QW.dialogs.splice(i, 1)[0].parentNode.remove();
+  },
   // After typing, the caret stays in sight in a field narrower than its text.
   revealCaret: function(el) {
     if (document.activeElement !== el) return;
