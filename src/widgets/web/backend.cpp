@@ -139,6 +139,7 @@ Backend::Backend() = default;
 Backend::~Backend() = default;
 
 void Backend::Initialize() {
+  // What the page reported before the program began is not the program's.
   qw_initialize();
   page_focused_ = qw_page_focused() != 0;
 }
@@ -151,7 +152,10 @@ std::string Backend::ExecutablePath() const {
 }
 
 int Backend::Register(Control& control) {
-  const int id = next_id_++;
+  // Numbers are never used twice in one page, whichever backend took them: a fact still queued
+  // for a control of an earlier application can never name one of a later one.
+  static int next_id = 1;
+  const int id = next_id++;
   controls_[id] = &control;
   return id;
 }

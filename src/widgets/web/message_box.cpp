@@ -83,7 +83,9 @@ EM_JS(void, qw_hide_dialog, (int id), { QW.hideDialog(id); });
 
 MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const bool ok_only = request.buttons == MessageBoxButtons::kOk;
-  const int id = next_dialog_++;
+  // Numbered for the whole page, as controls are (Backend::Register).
+  static int next_dialog = 1;
+  const int id = next_dialog++;
   // As on Windows: the window hears first that it is no longer active, then its control loses
   // the focus to the dialog's button.
   if (main_form_ && !Modal()) main_form_->NativeActivate(false);

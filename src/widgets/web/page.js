@@ -442,6 +442,9 @@ var QW = {
   iconUrl: "quillet-16.png",
 
   initialize: function() {
+    QW.facts = [];
+    QW.now = [];
+    QW.pageFocused = document.hasFocus();
     if (document.getElementById("qw-style")) return;
     var style = document.createElement("style");
     style.id = "qw-style";
@@ -484,6 +487,8 @@ var QW = {
       el.setRangeText("", start, end, "end");
     } else if (c >= 32 && c !== 127) {
       el.setRangeText(String.fromCodePoint(c), start, end, "end");
+    } else {
+      return;
     }
     QW.revealCaret(el);
   },

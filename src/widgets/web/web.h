@@ -11,10 +11,6 @@
 #include "widgets/backend.h"
 #include "widgets/control.h"
 
-namespace widgets {
-class CheckBox;
-}
-
 namespace widgets::web {
 
 // A native fact, as page.js queues it (the kinds have the same numbers there).
@@ -102,12 +98,10 @@ class Backend : public widgets::Backend {
   };
 
   std::unordered_map<int, Control*> controls_;
-  int next_id_ = 1;
   Form* main_form_ = nullptr;
   int main_form_id_ = 0;
   Control* focused_ = nullptr;
   std::vector<Dialog> dialogs_;
-  int next_dialog_ = 1;
   bool page_focused_ = false;
   bool quit_ = false;
   bool wake_pending_ = false;
