@@ -21,7 +21,10 @@ import tempfile
 import threading
 import time
 
-import websocket
+try:
+    import websocket
+except ImportError:  # said by missing()
+    websocket = None
 
 CHROMIUM = "/usr/bin/chromium"
 CALL_TIMEOUT = 30.0  # seconds for the browser to answer one call
@@ -39,6 +42,8 @@ def missing():
     """What this machine lacks for the web tiers, or None."""
     if not os.path.exists(CHROMIUM):
         return "no %s (Debian's chromium; scripts/deps.sh installs it)" % CHROMIUM
+    if websocket is None:
+        return "no websocket module for /usr/bin/python3 (Debian's python3-websocket)"
     return None
 
 
