@@ -419,8 +419,10 @@ var QW = {
     ".qw-veil{position:fixed;inset:0;z-index:10;display:flex;align-items:center;",
     "justify-content:center}",
     ".qw-dialog{min-width:240px;max-width:min(480px,calc(100vw - 16px));background:#fff;",
+    "text-align:left;",
     "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 24px rgba(0,0,0,.35);",
     "font:9pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",
+    ".qw-dialog .qw-caption{flex:1;padding-left:8px;white-space:pre;overflow:hidden}",
     ".qw-dialog-body{display:flex;gap:12px;align-items:flex-start;padding:18px 16px}",
     ".qw-dialog-text{white-space:pre-wrap;overflow-wrap:anywhere;max-height:40vh;",
     "overflow:auto;padding-top:1px}",
@@ -437,7 +439,7 @@ var QW = {
     "outline-offset:-4px}",
     ".qw-tooltip{position:fixed;z-index:20;padding:2px 4px;background:#ffffe1;color:#000;",
     "border:1px solid #767676;box-shadow:1px 1px 3px rgba(0,0,0,.3);",
-    "font:8pt system-ui,sans-serif;white-space:pre;pointer-events:none}"
+    "font:8pt system-ui,sans-serif;text-align:left;white-space:pre;pointer-events:none}"
   ].join(""),
   iconUrl: "quillet-16.png",
 
