@@ -27,7 +27,6 @@ EM_JS(void, qw_field_set, (int id, const char* text, int length), {
   var el = QW.el[id];
   el.value = QW.str(text, length);
   el.setSelectionRange(0, 0);
-  el.scrollLeft = 0;
 });
 EM_JS(char*, qw_field_get, (int id, int* length), {
   var text = QW.el[id].value;

@@ -466,12 +466,20 @@ var QW = {
     var el = QW.el[id];
     return el.qwArea || el;
   },
-  // The width a caption takes in an element's font, in whole pixels.
+  // The width a caption takes in an element's font, in whole pixels. Every caption of a kind
+  // has the same font: it is looked up once, since that makes the browser work out the style
+  // of the whole page.
+  fonts: {},
   textWidth: function(el, text) {
     var canvas = QW.measuring || (QW.measuring = document.createElement("canvas"));
     var context = canvas.getContext("2d");
-    var style = getComputedStyle(el);
-    context.font = style.font || (style.fontSize + " " + style.fontFamily);
+    var kind = el.parentNode.className + " " + el.className;
+    var font = QW.fonts[kind];
+    if (!font) {
+      var style = getComputedStyle(el);
+      font = QW.fonts[kind] = style.font || (style.fontSize + " " + style.fontFamily);
+    }
+    context.font = font;
     return Math.ceil(context.measureText(text).width);
   },
   // What a field does with a character the layer handed back: Backspace deletes the selection
