@@ -340,6 +340,24 @@ def scenario_on_screen_keyboard(q):
     wait_for(lambda: q.checked() == bits_of(12), "the bits of 12")
 
 
+def scenario_input_method(q):
+    """Text that an input method composes shows as it is composed; once committed, it is typed
+    through the same filter."""
+    q.select_all_of(0)
+    q.page.call("Input.imeSetComposition", text="4", selectionStart=1, selectionEnd=1)
+    q.page.call("Input.imeSetComposition", text="42", selectionStart=2, selectionEnd=2)
+    q.page.insert_text("42")
+    wait_for(lambda: q.cv_value() == "42", "42 from the input method, over the selection")
+    expect(q.dialogs(), [], "no message for digits")
+    q.page.call("Input.imeSetComposition", text="x", selectionStart=1, selectionEnd=1)
+    q.page.insert_text("x")
+    box = q.wait_for_box()
+    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
+    q.dismiss("OK")
+    q.back_to_main()
+    expect(q.cv_value(), "42", "the letter was not typed")
+
+
 def scenario_range_message(how):
     """The range message, dismissed as how says; the field then holds the largest value."""
     def run(q):
@@ -426,6 +444,7 @@ SCENARIOS = [
     ("TabAndSpace", scenario_tab_and_space),
     ("Filter", scenario_filter),
     ("OnScreenKeyboard", scenario_on_screen_keyboard),
+    ("InputMethod", scenario_input_method),
     ("RangeMessageDismissedWithEnter", scenario_range_message("Enter")),
     ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
     ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),

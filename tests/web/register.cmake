@@ -9,7 +9,7 @@
 add_test(NAME widgets.web
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/run_contract.py --skip-missing
                  --timeout 240 "${QUILLET_WEB_DIR}/tests/web")
-# e2e.web: the program's page (e2e_web.py). About 40 s for the sixteen scenarios.
+# e2e.web: the program's page (e2e_web.py). About 20 s for the seventeen scenarios.
 add_test(NAME e2e.web
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/e2e_web.py --skip-missing
                  --artifacts ${CMAKE_CURRENT_BINARY_DIR}/web-artifacts "${QUILLET_WEB_DIR}")
