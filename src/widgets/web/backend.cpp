@@ -15,6 +15,7 @@
 #include "widgets/web/web.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "widgets/application.h"
 #include "widgets/check_box.h"
@@ -147,7 +148,7 @@ void Backend::Initialize() {
 std::string Backend::ExecutablePath() const {
   char* path = qw_executable();
   std::string out(path);
-  free(path);
+  std::free(path);
   return out;
 }
 

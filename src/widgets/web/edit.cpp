@@ -1,5 +1,7 @@
 #include "widgets/edit.h"
 
+#include <cstdlib>
+
 #include "widgets/web/web.h"
 
 namespace widgets::web {
@@ -58,7 +60,7 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
     int length = 0;
     char* text = qw_field_get(id_, &length);
     std::string out(text, static_cast<std::size_t>(length));
-    free(text);
+    std::free(text);
     return out;
   }
 
