@@ -174,11 +174,20 @@ class Quillet:
         x, y, w, h = self.rect(expression)
         self.page.click(x + (w / 2 if dx is None else dx), y + h / 2)
 
+    def settle(self):
+        """Waits until the program's loop waits for input with nothing left to do: the work
+        that the last input brought (a field's confirmation when the focus left it) is done.
+        The keys that only move the caret are the field's own and act as the browser gets
+        them, so a person's next keys come after that work, as they would on a desktop."""
+        wait_for(lambda: self.page.evaluate(
+            "QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
+
     def select_all_of(self, index):
         """Clicks into a field and selects its text with keys that type nothing."""
         x, y, w, h = self.rect(self.field(index))
         self.page.click(x + w - 6, y + h / 2)
         wait_for(lambda: self.state()["focus"] == "field%d" % index, "the field's focus")
+        self.settle()
         self.page.press(browser.KEYS["End"])
         self.page.press(browser.KEYS["Home"], browser.SHIFT)
 
