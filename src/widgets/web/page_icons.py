@@ -18,9 +18,9 @@ PAGE_SIZES = (16, 24, 32, 48)
 
 def main(argv):
     make_icon_path, out = argv
-    spec = importlib.util.spec_from_file_location("make_icon", make_icon_path)
-    make_icon = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(make_icon)
+    module_spec = importlib.util.spec_from_file_location("make_icon", make_icon_path)
+    make_icon = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(make_icon)
     os.makedirs(out, exist_ok=True)
     images = [(size, 32, make_icon.dib_image(make_icon.draw(size))) for size in PAGE_SIZES]
     with open(os.path.join(out, "quillet.ico"), "wb") as f:
