@@ -8,7 +8,7 @@ of the program, and every wait polls with a bound.
 
     e2e_gtk.py [--filter TEXT] [--artifacts DIR] QUILLET
 
-Needs a display and a D-Bus session of its own (tests/gtk/with-display gives both). DIR gets a
+Needs a display and a D-Bus session of its own (tests/support/with-display gives both). DIR gets a
 screenshot of every failing scenario. Exit status 0 only if every scenario that ran passed.
 """
 
@@ -22,10 +22,17 @@ import sys
 import time
 import traceback
 
-import gi
+try:
+    import gi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+except (ImportError, ValueError) as e:
+    # What the window shows is read through the accessibility bus: without its Python binding
+    # there is nothing to check with. Reported to CTest as Skipped (tests/support/tier).
+    print("SKIPPED: no access to the accessibility bus from Python (python3-pyatspi: scripts/test"
+          " installs it): %s" % e)
+    sys.exit(77)
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 TITLE = "Quillet   V 1.01.005"
