@@ -1,7 +1,6 @@
 // quillet_e2e_probe.dll: a message hook the driver sets on the program's GUI thread, so that a
 // few questions are answered from inside the program's process. Wine answers neither WM_GETICON
 // nor GetClassLongPtr(GCLP_HICON...) for a window of another process; here both are local.
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // After windows.h.
 #include <psapi.h>
