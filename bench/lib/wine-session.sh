@@ -9,24 +9,16 @@
 
 bench_log() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
+# The display: the tests' own launcher (tests/support/with-display), sourced.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/with-display"
+
 bench_display() {
   if [[ -n ${QUILLET_BENCH_DISPLAY-} ]]; then return 0; fi
-  command -v Xvfb >/dev/null || { bench_log "Xvfb is not installed"; exit 2; }
   bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
-  bench_xvfb_pid=""
   trap bench_wine_cleanup EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$bench_work/display" \
-    >"$bench_work/xvfb.log" 2>&1 &
-  bench_xvfb_pid=$!
-  local i
-  for ((i = 0; i < 200; ++i)); do
-    grep -qs '^[0-9]\+$' "$bench_work/display" && break
-    sleep 0.1
-  done
-  grep -qs '^[0-9]\+$' "$bench_work/display" || { bench_log "Xvfb did not start"; exit 2; }
-  export DISPLAY=":$(cat "$bench_work/display")"
+  quillet_display_start "$bench_work" || exit 2
   export QUILLET_BENCH_DISPLAY=$DISPLAY
 }
 
@@ -70,10 +62,7 @@ bench_wine_cleanup() {
     WINEPREFIX=$bench_work/prefix timeout 20 wineserver -k 2>/dev/null || true
     WINEPREFIX=$bench_work/prefix timeout 20 wineserver -w 2>/dev/null || true
   fi
-  if [[ -n ${bench_xvfb_pid-} ]]; then
-    kill -TERM "$bench_xvfb_pid" 2>/dev/null || true
-    wait "$bench_xvfb_pid" 2>/dev/null || true
-  fi
+  quillet_display_stop
   [[ -n ${bench_work-} ]] && rm -rf "$bench_work"
   exit "$status"
 }

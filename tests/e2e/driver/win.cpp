@@ -94,10 +94,6 @@ bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms) {
   }
 }
 
-bool StaysFalse(const std::function<bool()>& pred, DWORD quiet_ms) {
-  return !WaitUntil(pred, quiet_ms);
-}
-
 std::wstring ClassOf(HWND w) {
   wchar_t buf[256] = {};
   GetClassNameW(w, buf, 256);
@@ -495,6 +491,18 @@ std::optional<MSG> AskProbe(HWND w, const wchar_t* query_name, const wchar_t* re
 }
 
 }  // namespace
+
+bool App::WaitForIdle() const {
+  return AskProbe(main_, kIdleQueryMessage, kIdleReplyMessage).has_value();
+}
+
+bool App::IdleWithNoDialog() const {
+  if (!WaitForIdle()) {
+    Fail(__FILE__, __LINE__, "the program did not answer the idle question");
+    return false;
+  }
+  return Dialogs().empty() && IsWindowEnabled(main_);
+}
 
 std::optional<Icons> QueryIcons(HWND w) {
   const std::optional<MSG> answer = AskProbe(w, kIconQueryMessage, kIconReplyMessage);
