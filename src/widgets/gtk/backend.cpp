@@ -48,7 +48,7 @@ window.quillet-form entry {
 )css";
 
 // The key as Windows names it (a virtual-key code): the key itself, whatever the modifiers
-// make it type, so that Shift+1 is still the key 1.
+// make it type, so that Shift+1 is still the key 1; 0 for a key the layer has no name for.
 KeyCode KeyCodeOf(const GdkEventKey& event) {
   guint keyval = event.keyval;
   GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event.window));
@@ -64,10 +64,10 @@ KeyCode KeyCodeOf(const GdkEventKey& event) {
     return static_cast<KeyCode>(keyval);
   }
   if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) {
-    return static_cast<KeyCode>(0x60 + keyval - GDK_KEY_KP_0);
+    return keys::kNumpad0 + static_cast<KeyCode>(keyval - GDK_KEY_KP_0);
   }
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) {
-    return static_cast<KeyCode>(0x70 + keyval - GDK_KEY_F1);
+    return keys::kF1 + static_cast<KeyCode>(keyval - GDK_KEY_F1);
   }
   switch (keyval) {
     case GDK_KEY_BackSpace:
@@ -87,10 +87,10 @@ KeyCode KeyCodeOf(const GdkEventKey& event) {
       return keys::kSpace;
     case GDK_KEY_Page_Up:
     case GDK_KEY_KP_Page_Up:
-      return 33;
+      return keys::kPageUp;
     case GDK_KEY_Page_Down:
     case GDK_KEY_KP_Page_Down:
-      return 34;
+      return keys::kPageDown;
     case GDK_KEY_End:
     case GDK_KEY_KP_End:
       return keys::kEnd;
@@ -102,28 +102,28 @@ KeyCode KeyCodeOf(const GdkEventKey& event) {
       return keys::kLeft;
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
-      return 38;
+      return keys::kUp;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
       return keys::kRight;
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
-      return 40;
+      return keys::kDown;
     case GDK_KEY_Insert:
     case GDK_KEY_KP_Insert:
-      return 45;
+      return keys::kInsert;
     case GDK_KEY_Delete:
     case GDK_KEY_KP_Delete:
       return keys::kDelete;
     case GDK_KEY_Shift_L:
     case GDK_KEY_Shift_R:
-      return 16;
+      return keys::kShift;
     case GDK_KEY_Control_L:
     case GDK_KEY_Control_R:
-      return 17;
+      return keys::kControl;
     case GDK_KEY_Alt_L:
     case GDK_KEY_Alt_R:
-      return 18;
+      return keys::kAlt;
     default:
       return 0;
   }

@@ -27,6 +27,13 @@ namespace {
 constexpr UINT kRunPosted = WM_APP + 1;
 constexpr const wchar_t* kQueueClass = L"QuilletQueue";
 
+// The key of a key message as the layer names it: the virtual-key code itself, 0 for a key
+// the layer has no name for.
+KeyCode KeyOf(WPARAM virtual_key) {
+  const auto key = static_cast<KeyCode>(virtual_key);
+  return IsNamedKey(key) ? key : 0;
+}
+
 }  // namespace
 
 std::wstring Widen(const std::string& utf8) {
@@ -195,14 +202,14 @@ bool Backend::HandleControlMessage(Control& control, HWND hwnd, UINT message, WP
         SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_CHANGEUISTATE,
                      MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
       }
-      if (control.NativeKeyDown(static_cast<KeyCode>(wparam), CurrentShiftState())) {
+      if (control.NativeKeyDown(KeyOf(wparam), CurrentShiftState())) {
         result = 0;
         return true;
       }
       return false;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      control.NativeKeyUp(static_cast<KeyCode>(wparam), CurrentShiftState());
+      control.NativeKeyUp(KeyOf(wparam), CurrentShiftState());
       if (!IsWindow(hwnd)) {
         result = 0;
         return true;
