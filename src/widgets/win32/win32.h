@@ -11,11 +11,10 @@
 
 #include "widgets/backend.h"
 #include "widgets/control.h"
+#include "widgets/win32/utf16.h"
 
 namespace widgets::win32 {
 
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
 // The modifier keys held when the message being handled was sent.
 ShiftState CurrentShiftState();
 

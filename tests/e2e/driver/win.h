@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "widgets/win32/utf16.h"
+
 namespace e2e {
 
 // How long any one thing the program is expected to do may take under wine.
@@ -25,7 +27,7 @@ constexpr DWORD kLaunchMs = 30000;
 // After the expected state is reached, how long nothing else (no message box) may turn up.
 constexpr DWORD kQuietMs = 300;
 
-std::string Narrow(const std::wstring& s);
+using widgets::win32::Narrow;
 
 // Polls every 10 ms until pred holds or timeout_ms passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms = kWaitMs);
