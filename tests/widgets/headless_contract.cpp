@@ -6,7 +6,7 @@
 #include "contract_form.h"
 #include "contract_user.h"
 #include "widgets/application.h"
-#include "widgets/headless/peers.h"
+#include "widgets/headless/edit.h"
 #include "widgets/headless/user.h"
 #include "widgets/static_text.h"
 
