@@ -4,7 +4,7 @@
 #include "app/quillet_fixture.h"
 #include "core/conversion.h"
 #include "core/format.h"
-#include "widgets/headless/peers.h"
+#include "widgets/headless/edit.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "widgets/win32/utf16.h"
+
 namespace e2e {
 
 // How long any one thing the program is expected to do may take under wine.
@@ -17,7 +19,7 @@ constexpr DWORD kWaitMs = 5000;
 // Starting a process in a booted prefix; the first start of a session takes the longest.
 constexpr DWORD kLaunchMs = 30000;
 
-std::string Narrow(const std::wstring& s);
+using widgets::win32::Narrow;
 
 // Polls every 10 ms until pred holds or timeout_ms passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms = kWaitMs);
