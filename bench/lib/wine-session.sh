@@ -11,6 +11,7 @@ bench_log() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
 # The display: the tests' own launcher (tests/support/with-display), sourced.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/with-display"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/wine-prefix"
 
 bench_display() {
   if [[ -n ${QUILLET_BENCH_DISPLAY-} ]]; then return 0; fi
@@ -33,24 +34,8 @@ bench_wine_session() {
     bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
     trap bench_wine_cleanup EXIT
   fi
-  export WINEPREFIX=$bench_work/prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES="mscoree=;mshtml="
-  unset WINELOADER WINESERVER
-
   local start=$SECONDS
-  if ! timeout -k 10 180 wineboot -i >"$bench_work/boot.log" 2>&1; then
-    bench_log "wineboot failed:"
-    tail -n 30 "$bench_work/boot.log" >&2
-    exit 2
-  fi
-  local value
-  for value in Managed Decorated; do
-    timeout -k 5 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f \
-      >>"$bench_work/boot.log" 2>&1 || { bench_log "could not set X11 Driver\\$value"; exit 2; }
-  done
-  # The registry is written back by wineserver; wait until the prefix is idle, so that the
-  # first measured start does not meet the boot's last work.
-  timeout -k 5 60 wineserver -w || true
+  quillet_wine_prefix_start "$bench_work" 180 || exit 2
   bench_log "display $DISPLAY, prefix ready in $((SECONDS - start)) s"
   export QUILLET_BENCH_SESSION=$WINEPREFIX
 }
@@ -58,10 +43,7 @@ bench_wine_session() {
 bench_wine_cleanup() {
   local status=$?
   trap - EXIT INT TERM
-  if [[ -n ${bench_work-} && -d $bench_work/prefix ]]; then
-    WINEPREFIX=$bench_work/prefix timeout 20 wineserver -k 2>/dev/null || true
-    WINEPREFIX=$bench_work/prefix timeout 20 wineserver -w 2>/dev/null || true
-  fi
+  [[ -n ${bench_work-} ]] && quillet_wine_prefix_stop "$bench_work"
   quillet_display_stop
   [[ -n ${bench_work-} ]] && rm -rf "$bench_work"
   exit "$status"
