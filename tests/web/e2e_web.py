@@ -477,7 +477,7 @@ def main(argv):
     if not missing and not os.path.exists(os.path.join(args.page_dir, "quillet.wasm")):
         missing = "no quillet.wasm in %s (build the web preset)" % args.page_dir
     if missing:
-        print("e2e_web: skipped: " + missing, flush=True)
+        print("SKIPPED: " + missing, flush=True)
         return 77 if args.skip_missing else 2
 
     passed = failed = 0

@@ -155,7 +155,7 @@ def main(argv):
     if not missing and not os.path.exists(os.path.join(args.test_dir, PAGE)):
         missing = "no %s (build the web preset)" % os.path.join(args.test_dir, PAGE)
     if missing:
-        print("run_contract: skipped: " + missing, flush=True)
+        print("SKIPPED: " + missing, flush=True)
         return 77 if args.skip_missing else 2
     return run(os.path.abspath(args.test_dir), args.timeout, args.filter)
 

@@ -7,9 +7,11 @@
 namespace widgets::win32 {
 namespace {
 
-class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
+class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
  public:
-  CheckBoxPeer(Backend& backend, CheckBox& box, HWND hwnd) : SubclassedPeer(backend, box, hwnd) {}
+  CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : WindowPeer(backend, box) {
+    CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent);
+  }
 
   void SetChecked(bool checked) override {
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -26,18 +28,28 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
   }
 
+  // The box tells its parent window that it was clicked (BN_CLICKED), and the parent hands
+  // that back here. An auto check box has already toggled itself when it says so.
+  bool Notified(WORD code) override {
+    if (code != BN_CLICKED) return false;
+    Box().NativeToggled(SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    return true;
+  }
+
  private:
-  bool Handle(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
+  CheckBox& Box() const { return static_cast<CheckBox&>(control_); }
+
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
     // Tab has moved the focus on by the time its character comes.
     if (message == WM_CHAR && wparam == VK_TAB) return true;
     // The button takes the focus and the mouse on this press and clicks on the release; a box
     // shown by the confirmation that the focus change brings takes the mouse away first
     // (WM_CANCELMODE), and the click never comes. The layer completes it.
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-      static_cast<CheckBox&>(control_).NativeMouseDown();
+      Box().NativeMouseDown();
       return false;
     }
-    return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
+    return KeyOrFocus(message, wparam, result);
   }
 };
 
@@ -45,8 +57,7 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
 
 std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box,
                                                                    ControlPeer& parent) {
-  HWND hwnd = CreateChild(*this, parent, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0);
-  return std::make_unique<CheckBoxPeer>(*this, box, hwnd);
+  return std::make_unique<CheckBoxPeer>(*this, box, parent);
 }
 
 }  // namespace widgets::win32

@@ -5,9 +5,13 @@
 namespace widgets::win32 {
 namespace {
 
-class EditPeer : public SubclassedPeer<widgets::EditPeer> {
+class EditPeer : public WindowPeer<widgets::EditPeer> {
  public:
-  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : SubclassedPeer(backend, edit, hwnd) {
+  EditPeer(Backend& backend, Edit& edit, ControlPeer& parent) : WindowPeer(backend, edit) {
+    // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
+    // fields have no length limit.
+    const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
+    CreateStandard(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE, parent);
     // The fields have no length limit: an edit's own is 30,000 characters unless told
     // otherwise, and 0 lifts it (EM_SETLIMITTEXT).
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
@@ -23,14 +27,14 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
   void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
 
  private:
-  bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     if (message == WM_CHAR) {
       result = Char(wparam, lparam);
       return true;
     }
     // Alt+Enter would beep as a menu shortcut that no menu has.
     if (message == WM_SYSCHAR && wparam == VK_RETURN) return true;
-    return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
+    return KeyOrFocus(message, wparam, result);
   }
 
   // Every character goes through the layer before the native field sees it. A character
@@ -48,8 +52,9 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
     }
     high_surrogate_ = 0;
 
+    const HWND hwnd = hwnd_;  // this peer goes if a handler destroys its field
     const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
-    if (given == 0 || !IsWindow(hwnd_)) return 0;
+    if (given == 0 || !IsWindow(hwnd)) return 0;
     if (given < 0x10000) return Default(WM_CHAR, given, lparam);
     Default(WM_CHAR, 0xD800 + ((given - 0x10000) >> 10), lparam);
     return Default(WM_CHAR, 0xDC00 + ((given - 0x10000) & 0x3FF), lparam);
@@ -61,12 +66,7 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
 }  // namespace
 
 std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer& parent) {
-  // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
-  // fields have no length limit.
-  const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
-  HWND hwnd =
-      CreateChild(*this, parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE);
-  return std::make_unique<EditPeer>(*this, edit, hwnd);
+  return std::make_unique<EditPeer>(*this, edit, parent);
 }
 
 }  // namespace widgets::win32

@@ -17,12 +17,13 @@ DWORD FormStyle(const Form& form) {
 
 class FormPeer : public WindowPeer<widgets::FormPeer> {
  public:
-  FormPeer(Backend& backend, Form& form, HWND hwnd) : WindowPeer(backend, form, hwnd) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  FormPeer(Backend& backend, Form& form) : WindowPeer(backend, form) {
+    // Created hidden at the screen's corner; the description's bounds place it before it
+    // shows, exactly where they say (no default position, no cascading).
+    CreateOurs(kFormClass, FormStyle(form), 0, nullptr);
     backend_.SetMainWindow(hwnd_);
   }
   ~FormPeer() override {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     if (backend_.MainWindow() == hwnd_) backend_.SetMainWindow(nullptr);
   }
 
@@ -40,54 +41,29 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
     UpdateWindow(hwnd_);
   }
 
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+ private:
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     Form& form = static_cast<Form&>(control_);
     switch (message) {
       case WM_ACTIVATE:
         // Not DefWindowProc, which would put the focus on the window itself: the layer gives
         // it back to the control that had it.
         form.NativeActivate(LOWORD(wparam) != WA_INACTIVE);
-        return 0;
+        return true;
       case WM_CLOSE:
         // The layer decides; the window goes when the application destroys the form.
         form.NativeCloseRequest();
-        return 0;
+        return true;
       default:
-        break;
+        return ChildNotification(message, wparam, lparam, result);
     }
-    LRESULT result = 0;
-    if (backend_.HandleChildNotification(message, wparam, lparam, result)) return result;
-    return DefWindowProcW(hwnd_, message, wparam, lparam);
   }
 };
 
-LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* peer = reinterpret_cast<FormPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!peer) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return peer->Handle(message, wparam, lparam);
-}
-
 }  // namespace
 
-void RegisterFormClass(HINSTANCE instance, HICON large_icon, HICON small_icon) {
-  WNDCLASSEXW form{};
-  form.cbSize = sizeof(form);
-  form.lpfnWndProc = FormProc;
-  form.hInstance = instance;
-  form.hIcon = large_icon;
-  form.hIconSm = small_icon;
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  RegisterClassExW(&form);
-}
-
 std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
-  // Created hidden at the screen's corner; the description's bounds place it before it shows,
-  // exactly where they say (no default position, no cascading).
-  HWND hwnd = CreateWindowExW(0, kFormClass, L"", FormStyle(form), 0, 0, 0, 0, nullptr, nullptr,
-                              instance_, nullptr);
-  return std::make_unique<FormPeer>(*this, form, hwnd);
+  return std::make_unique<FormPeer>(*this, form);
 }
 
 }  // namespace widgets::win32

@@ -5,17 +5,21 @@
 namespace widgets::win32 {
 namespace {
 
+// A native label; none of its messages are ours, so it is not subclassed.
 class StaticTextPeer : public WindowPeer<ControlPeer> {
  public:
-  using WindowPeer::WindowPeer;
+  StaticTextPeer(Backend& backend, StaticText& text, ControlPeer& parent)
+      : WindowPeer(backend, text) {
+    // SS_NOPREFIX: the caption is shown exactly, "&" included. The parent paints it
+    // transparent.
+    CreateStandard(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, /*subclass=*/false);
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<ControlPeer> Backend::CreateStaticTextPeer(StaticText& text, ControlPeer& parent) {
-  // SS_NOPREFIX: the caption is shown exactly, "&" included. The parent paints it transparent.
-  HWND hwnd = CreateChild(*this, parent, L"STATIC", SS_LEFT | SS_NOPREFIX, 0);
-  return std::make_unique<StaticTextPeer>(*this, text, hwnd);
+  return std::make_unique<StaticTextPeer>(*this, text, parent);
 }
 
 }  // namespace widgets::win32
