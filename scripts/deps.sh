@@ -26,6 +26,9 @@ quillet_install() {
 # them.
 QUILLET_RUN_PACKAGES=(cmake g++ make python3 pkg-config libgtk-3-dev adwaita-icon-theme
   fonts-dejavu-core)
+# The program as a web page (scripts/run --web): Debian's Emscripten (which brings node-acorn,
+# the parser its JavaScript optimiser needs) and the build tools; Python serves the page.
+QUILLET_WEB_RUN_PACKAGES=(cmake make python3 emscripten)
 # What every build needs: that, the formatter, and both MinGW-w64 cross compilers.
 QUILLET_BUILD_PACKAGES=("${QUILLET_RUN_PACKAGES[@]}" clang-format g++-mingw-w64-i686
   g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
@@ -42,6 +45,9 @@ QUILLET_BENCH_PACKAGES=(linux-perf)
 # The GTK tiers: input through the X server (XTest, xdotool), the clipboard (xclip), window
 # properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
 QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)
+# The web tiers: the page's build, GoogleTest's sources for the contract test built with emcc,
+# headless Chromium, and a DevTools client for Debian's Python (python3-websocket).
+QUILLET_TEST_PACKAGES+=("${QUILLET_WEB_RUN_PACKAGES[@]}" googletest chromium python3-websocket)
 # The release (scripts/release): the Debian package's dependencies (dpkg-shlibdeps, which
 # CPack finds ELF files for with file), the Windows installer (wixl) and the portable ZIP.
 QUILLET_RELEASE_PACKAGES=(dpkg-dev file wixl zip)

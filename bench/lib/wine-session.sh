@@ -9,24 +9,17 @@
 
 bench_log() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
+# The display: the tests' own launcher (tests/support/with-display), sourced.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/with-display"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/wine-prefix"
+
 bench_display() {
   if [[ -n ${QUILLET_BENCH_DISPLAY-} ]]; then return 0; fi
-  command -v Xvfb >/dev/null || { bench_log "Xvfb is not installed"; exit 2; }
   bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
-  bench_xvfb_pid=""
   trap bench_wine_cleanup EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$bench_work/display" \
-    >"$bench_work/xvfb.log" 2>&1 &
-  bench_xvfb_pid=$!
-  local i
-  for ((i = 0; i < 200; ++i)); do
-    grep -qs '^[0-9]\+$' "$bench_work/display" && break
-    sleep 0.1
-  done
-  grep -qs '^[0-9]\+$' "$bench_work/display" || { bench_log "Xvfb did not start"; exit 2; }
-  export DISPLAY=":$(cat "$bench_work/display")"
+  quillet_display_start "$bench_work" || exit 2
   export QUILLET_BENCH_DISPLAY=$DISPLAY
 }
 
@@ -41,24 +34,8 @@ bench_wine_session() {
     bench_work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-bench.XXXXXX")
     trap bench_wine_cleanup EXIT
   fi
-  export WINEPREFIX=$bench_work/prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES="mscoree=;mshtml="
-  unset WINELOADER WINESERVER
-
   local start=$SECONDS
-  if ! timeout -k 10 180 wineboot -i >"$bench_work/boot.log" 2>&1; then
-    bench_log "wineboot failed:"
-    tail -n 30 "$bench_work/boot.log" >&2
-    exit 2
-  fi
-  local value
-  for value in Managed Decorated; do
-    timeout -k 5 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f \
-      >>"$bench_work/boot.log" 2>&1 || { bench_log "could not set X11 Driver\\$value"; exit 2; }
-  done
-  # The registry is written back by wineserver; wait until the prefix is idle, so that the
-  # first measured start does not meet the boot's last work.
-  timeout -k 5 60 wineserver -w || true
+  quillet_wine_prefix_start "$bench_work" 180 || exit 2
   bench_log "display $DISPLAY, prefix ready in $((SECONDS - start)) s"
   export QUILLET_BENCH_SESSION=$WINEPREFIX
 }
@@ -66,14 +43,8 @@ bench_wine_session() {
 bench_wine_cleanup() {
   local status=$?
   trap - EXIT INT TERM
-  if [[ -n ${bench_work-} && -d $bench_work/prefix ]]; then
-    WINEPREFIX=$bench_work/prefix timeout 20 wineserver -k 2>/dev/null || true
-    WINEPREFIX=$bench_work/prefix timeout 20 wineserver -w 2>/dev/null || true
-  fi
-  if [[ -n ${bench_xvfb_pid-} ]]; then
-    kill -TERM "$bench_xvfb_pid" 2>/dev/null || true
-    wait "$bench_xvfb_pid" 2>/dev/null || true
-  fi
+  [[ -n ${bench_work-} ]] && quillet_wine_prefix_stop "$bench_work"
+  quillet_display_stop
   [[ -n ${bench_work-} ]] && rm -rf "$bench_work"
   exit "$status"
 }

@@ -31,7 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "widgets/win32/utf16.h"
+
 namespace {
+
+using widgets::win32::Narrow;
 
 constexpr DWORD kLaunchLimitMs = 30000;
 constexpr DWORD kCloseLimitMs = 10000;
@@ -51,16 +55,6 @@ struct Run {
   double close_ms = 0;
   std::vector<std::wstring> module_paths;
 };
-
-std::string Narrow(const std::wstring& s) {
-  if (s.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
-                      nullptr);
-  return out;
-}
 
 class Clock {
  public:

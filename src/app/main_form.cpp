@@ -39,6 +39,7 @@ constexpr widgets::ControlDescription Field(std::string_view name, std::string_v
           .hint = hint,
           .show_hint = true,
           .alignment = Alignment::kRight,
+          .numeric = true,
           .on_key_press = "EditValidateNumKeyPress",
           .on_editing_done = on_editing_done,
           .label = label};

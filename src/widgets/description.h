@@ -36,6 +36,8 @@ struct ControlDescription {
   std::string_view hint = {};
   bool show_hint = false;
   Alignment alignment = Alignment::kLeft;
+  // An edit that holds a number (Edit::SetNumeric).
+  bool numeric = false;
   std::string_view on_key_press = {};
   std::string_view on_editing_done = {};
   // The static text, in the same parent, that names this control for assistive technology

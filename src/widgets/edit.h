@@ -21,6 +21,10 @@ class Edit : public Control {
   Alignment GetAlignment() const { return alignment_; }
   // Read when the native field is created.
   void SetAlignment(Alignment alignment) { alignment_ = alignment; }
+  // The field holds a number: an on-screen keyboard offers digits. Typing is not restricted by
+  // it (the typed-character event decides). Read when the native field is created.
+  bool Numeric() const { return numeric_; }
+  void SetNumeric(bool numeric) { numeric_ = numeric; }
 
   void SelectAll();
   void EditingDone();
@@ -42,6 +46,7 @@ class Edit : public Control {
   EditPeer* peer() const { return static_cast<EditPeer*>(Peer()); }
 
   Alignment alignment_ = Alignment::kLeft;
+  bool numeric_ = false;
 };
 
 }  // namespace widgets

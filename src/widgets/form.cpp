@@ -33,6 +33,7 @@ std::unique_ptr<Control> MakeControl(const ControlDescription& d, NameResolver& 
     case ControlKind::kEdit: {
       auto edit = std::make_unique<Edit>();
       edit->SetAlignment(d.alignment);
+      edit->SetNumeric(d.numeric);
       edit->SetText(std::string(d.text));
       if (!d.on_key_press.empty()) edit->on_key_press = names.KeyPress(d.on_key_press);
       if (!d.on_editing_done.empty()) edit->on_editing_done = names.Notify(d.on_editing_done);

@@ -1,5 +1,6 @@
 // Key codes and modifier state as the backends report them. The codes are the virtual-key
-// numbers that Windows uses; other backends translate into them.
+// numbers that Windows uses; other backends translate into them. Every code a backend reports
+// is named here; any other key is reported as 0.
 #pragma once
 
 #include <optional>
@@ -12,15 +13,33 @@ namespace keys {
 inline constexpr KeyCode kBackspace = 8;
 inline constexpr KeyCode kTab = 9;
 inline constexpr KeyCode kEnter = 13;
+inline constexpr KeyCode kShift = 16;
+inline constexpr KeyCode kControl = 17;
+inline constexpr KeyCode kAlt = 18;
 inline constexpr KeyCode kEscape = 27;
 inline constexpr KeyCode kSpace = 32;
+inline constexpr KeyCode kPageUp = 33;
+inline constexpr KeyCode kPageDown = 34;
 inline constexpr KeyCode kEnd = 35;
 inline constexpr KeyCode kHome = 36;
 inline constexpr KeyCode kLeft = 37;
+inline constexpr KeyCode kUp = 38;
 inline constexpr KeyCode kRight = 39;
+inline constexpr KeyCode kDown = 40;
+inline constexpr KeyCode kInsert = 45;
 inline constexpr KeyCode kDelete = 46;
-// Letters and digits use their upper-case ASCII codes: 'A' is 65.
+// Letters and digits use their upper-case ASCII codes: 'A' is 65, '0' is 48.
+// The keypad's digits, 0 to 9, whatever Num Lock says they type.
+inline constexpr KeyCode kNumpad0 = 0x60;
+inline constexpr KeyCode kNumpad9 = kNumpad0 + 9;
+// The function keys F1 to F12.
+inline constexpr KeyCode kF1 = 0x70;
+inline constexpr KeyCode kF12 = kF1 + 11;
 }  // namespace keys
+
+// Whether key is one of the codes named above (or a letter or digit): a backend reports any
+// other key as 0.
+bool IsNamedKey(KeyCode key);
 
 struct ShiftState {
   bool shift = false;

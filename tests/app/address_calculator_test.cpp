@@ -110,9 +110,7 @@ TEST(AddressCalculator, ConfirmingAgainWithoutAChangeRewritesTheSameTexts) {
 TEST(AddressCalculator, TabFromCV18ConfirmsItAndGoesToTheValueField) {
   Quillet q;
   Tfrm_Main& w = q.Window();
-  q.user.Click(*w.edt_3);
-  q.user.Clear();
-  q.user.Type("7");
+  q.Retype(*w.edt_3, "7");
   q.user.Tab();
   EXPECT_EQ(Read(w), (Fields{"7", "192", "7"}));
   EXPECT_EQ(q.Focused(), w.edt_4);
@@ -121,9 +119,7 @@ TEST(AddressCalculator, TabFromCV18ConfirmsItAndGoesToTheValueField) {
 TEST(AddressCalculator, UnconvertibleTextInTheOtherCVStopsAfterTheFirstWrite) {
   Quillet q;
   Tfrm_Main& w = q.Window();
-  q.user.Click(*w.edt_3);
-  q.user.Clear();
-  q.user.Paste("3z");
+  q.PasteInto(*w.edt_3, "3z");
   q.user.Click(*w.edt_2);  // leaving CV18 confirms it: the report, answered OK
   ASSERT_EQ(q.Shown().size(), 1u);
   q.user.Clear();

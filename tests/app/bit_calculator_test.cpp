@@ -4,7 +4,7 @@
 #include "app/quillet_fixture.h"
 #include "core/conversion.h"
 #include "core/format.h"
-#include "widgets/headless/peers.h"
+#include "widgets/headless/edit.h"
 
 namespace {
 
@@ -114,9 +114,7 @@ TEST(BitCalculator, DismissingTheRangeMessageWithEnterRepeatsHarmlessly) {
 TEST(EditingDone, TabConfirmsTheField) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;
-  q.user.Click(field);
-  q.user.Clear();
-  q.user.Type("0016");
+  q.Retype(field, "0016");
   q.user.Tab();
   EXPECT_EQ(field.Text(), "16");
   EXPECT_EQ(q.Bits(), BitsOf(16));
@@ -126,9 +124,7 @@ TEST(EditingDone, TabConfirmsTheField) {
 TEST(EditingDone, ClickingABoxConfirmsTheFieldFirst) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;
-  q.user.Click(field);
-  q.user.Clear();
-  q.user.Type("0016");
+  q.Retype(field, "0016");
   // The field's handler makes it 16 (bit 4 only); then the click ticks bit 0: 17.
   q.user.Click(q.Bit(0));
   EXPECT_EQ(field.Text(), "17");
@@ -155,9 +151,7 @@ TEST(EditingDone, AClickOnABoxCompletesAfterTheMessageOfTheFieldItLeaves) {
     SCOPED_TRACE(c.typed);
     Quillet q;
     widgets::Edit& field = *(q.Window().*c.field);
-    q.user.Click(field);
-    q.user.Clear();
-    q.user.Type(c.typed);
+    q.Retype(field, c.typed);
     q.user.Click(q.Bit(c.bit));
     EXPECT_EQ(q.Shown(), std::vector<std::string>{c.message});
     EXPECT_EQ(q.Window().edt_4->Text(), c.value_after);
@@ -179,9 +173,7 @@ TEST(EditingDone, ClickingAnotherFieldConfirmsTheField) {
 TEST(EditingDone, NotOnDeactivationNorOnTheFiltersMessage) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;
-  q.user.Click(field);
-  q.user.Clear();
-  q.user.Type("300");
+  q.Retype(field, "300");
   q.user.Deactivate();
   q.user.Activate();
   EXPECT_EQ(q.Focused(), &field);  // the focus came back to the field

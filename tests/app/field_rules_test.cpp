@@ -80,9 +80,7 @@ TEST(Filter, DigitsBackspaceDeleteAndEnterPassWithoutMessage) {
 TEST(Filter, PasteIsNotFiltered) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;
-  q.user.Click(field);
-  q.user.Clear();
-  q.user.Paste("$FF");
+  q.PasteInto(field, "$FF");
   EXPECT_EQ(field.Text(), "$FF");
   EXPECT_TRUE(q.Shown().empty());
   q.user.Enter();
@@ -183,12 +181,9 @@ TEST(ErrorReport, TheEnterThatAnswersItConfirmsTheFieldTheFocusMovedTo) {
 TEST(ErrorReport, QuotesTheWholeTextEvenWithANulInside) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;
-  q.user.Click(field);
-  q.user.Clear();
-  q.user.Paste(
-      std::string("1\0"
-                  "2",
-                  3));
+  q.PasteInto(field, std::string("1\0"
+                                 "2",
+                                 3));
   q.user.Enter();
   ASSERT_EQ(q.backend.shown.size(), 1u);
   const std::string expected = "\"" +
@@ -240,9 +235,7 @@ TEST(ErrorReport, PastedTextEitherConvertsOrIsReportedWithTheFieldLeftAsPasted) 
     SCOPED_TRACE(c.pasted);
     Quillet q;
     widgets::Edit& field = *q.Window().edt_4;
-    q.user.Click(field);
-    q.user.Clear();
-    q.user.Paste(c.pasted);
+    q.PasteInto(field, c.pasted);
     q.user.Enter();
     ASSERT_FALSE(q.backend.Exited());
     EXPECT_EQ(field.Text(), c.field_after);

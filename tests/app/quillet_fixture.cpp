@@ -12,10 +12,20 @@ Quillet::~Quillet() {
   frm_Main = nullptr;
 }
 
-void Quillet::Confirm(widgets::Edit& field, std::string_view text) {
+void Quillet::Retype(widgets::Edit& field, std::string_view text) {
   user.Click(field);
   user.Clear();
   user.Type(text);
+}
+
+void Quillet::PasteInto(widgets::Edit& field, std::string_view text) {
+  user.Click(field);
+  user.Clear();
+  user.Paste(text);
+}
+
+void Quillet::Confirm(widgets::Edit& field, std::string_view text) {
+  Retype(field, text);
   user.Enter();
 }
 

@@ -19,7 +19,11 @@ class Quillet {
 
   Tfrm_Main& Window() const { return *frm_Main; }
 
-  // Clicks into the field, empties it, types text and presses Enter.
+  // Clicks into the field, empties it and types text.
+  void Retype(widgets::Edit& field, std::string_view text);
+  // Clicks into the field, empties it and pastes text (which the typing filter never sees).
+  void PasteInto(widgets::Edit& field, std::string_view text);
+  // Retypes the field and presses Enter.
   void Confirm(widgets::Edit& field, std::string_view text);
   // Answers the next box shown.
   void Answer(widgets::headless::Answer answer) { backend.answers.push_back(answer); }

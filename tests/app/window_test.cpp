@@ -147,9 +147,7 @@ TEST(Window, TabCyclesLowerPanelFirstThenValueAndBits) {
 TEST(Window, ClosingDropsUnconfirmedTextSilentlyAndFreesTheBoxes) {
   Quillet q;
   Tfrm_Main& w = q.Window();
-  q.user.Click(*w.edt_4);
-  q.user.Clear();
-  q.user.Type("300");
+  q.Retype(*w.edt_4, "300");
   q.user.Close();
   EXPECT_TRUE(q.Shown().empty());
   EXPECT_TRUE(q.app.Terminated());

@@ -4,25 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "conversion_model.h"
+#include "support/dice.h"
 
 namespace {
 
-std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::strtoull(value, nullptr, 0) : fallback;
-}
+using support::FromEnvironment;
 
 TEST(ConversionModel, AgreesOnTheSeedCorpus) {
   std::vector<std::filesystem::path> files;
@@ -41,18 +36,21 @@ TEST(ConversionModel, AgreesOnTheSeedCorpus) {
 // sometimes doubled or wrong; the digits are often a limit or its neighbour in the base.
 class TextMaker {
  public:
-  explicit TextMaker(std::uint64_t seed) : random_(seed) {}
+  explicit TextMaker(std::uint64_t seed) : dice_(seed) {}
 
   std::string Make() {
-    if (Chance(10)) return RandomBytes(Below(300));
+    if (dice_.Chance(10)) return RandomBytes(dice_.Below(300));
     std::string text;
-    text += Repeat(Pick({"", " ", "\t", " \t "}), Chance(5) ? Below(260) : 1);
-    text += Pick({"", "", "+", "-", "-", "+-", " -"});
-    const std::string prefix = Pick({"", "", "$", "x", "X", "0x", "0X", "%", "&", "$$", "0"});
+    text += Repeat(dice_.Pick({"", " ", "\t", " \t "}), dice_.Chance(5) ? dice_.Below(260) : 1);
+    text += dice_.Pick({"", "", "+", "-", "-", "+-", " -"});
+    const std::string prefix = dice_.Pick({"", "", "$", "x", "X", "0x", "0X", "%", "&", "$$", "0"});
     text += prefix;
-    text += std::string(Chance(6) ? Below(260) : Below(3), '0');
+    text += std::string(dice_.Chance(6) ? dice_.Below(260) : dice_.Below(3), '0');
     text += Digits(BaseOf(prefix));
-    if (Chance(6)) text += Pick({" ", "\t", "x", "G", "8", "2", std::string(1, '\0'), "\xc3\xa9"});
+    if (dice_.Chance(6)) {
+      text += dice_.Pick<std::string>(
+          {" ", "\t", "x", "G", "8", "2", std::string(1, '\0'), "\xc3\xa9"});
+    }
     return text;
   }
 
@@ -66,32 +64,24 @@ class TextMaker {
 
   std::string Digits(int base) {
     static const char kAlphabet[] = "0123456789ABCDEFabcdef";
-    if (Chance(3)) {
+    if (dice_.Chance(3)) {
       // A limit or a neighbour of one.
       static const std::uint64_t kLimits[] = {2147483647, 2147483648, 4294967295, 4294967296};
-      const std::uint64_t value = kLimits[Below(4)] - 1 + Below(3);
-      return InBase(value, static_cast<std::uint64_t>(Chance(4) ? 10 : base));
+      const std::uint64_t value = kLimits[dice_.Below(4)] - 1 + dice_.Below(3);
+      return support::InBase(value, static_cast<std::uint64_t>(dice_.Chance(4) ? 10 : base),
+                             support::DigitCase::kUpper);
     }
     std::string digits;
-    const int alphabet = Chance(8) ? 22 : (base == 16 ? 22 : base);
-    for (std::size_t n = Below(Chance(8) ? 40 : 12); n > 0; --n) {
-      digits += kAlphabet[Below(static_cast<std::size_t>(alphabet))];
+    const int alphabet = dice_.Chance(8) ? 22 : (base == 16 ? 22 : base);
+    for (std::size_t n = dice_.Below(dice_.Chance(8) ? 40 : 12); n > 0; --n) {
+      digits += kAlphabet[dice_.Below(static_cast<std::size_t>(alphabet))];
     }
     return digits;
   }
 
-  static std::string InBase(std::uint64_t value, std::uint64_t base) {
-    std::string out;
-    do {
-      out.insert(out.begin(), "0123456789ABCDEF"[value % base]);
-      value /= base;
-    } while (value != 0);
-    return out;
-  }
-
   std::string RandomBytes(std::size_t n) {
     std::string out;
-    for (; n > 0; --n) out += static_cast<char>(Below(256));
+    for (; n > 0; --n) out += static_cast<char>(dice_.Below(256));
     return out;
   }
 
@@ -101,15 +91,7 @@ class TextMaker {
     return out;
   }
 
-  std::string Pick(std::initializer_list<std::string> choices) {
-    return *(choices.begin() + Below(choices.size()));
-  }
-  bool Chance(std::size_t one_in) { return Below(one_in) == 0; }
-  std::size_t Below(std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
-  }
-
-  std::mt19937_64 random_;
+  support::Dice dice_;
 };
 
 TEST(ConversionModel, AgreesOnSeededRandomTexts) {

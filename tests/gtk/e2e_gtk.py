@@ -8,13 +8,14 @@ of the program, and every wait polls with a bound.
 
     e2e_gtk.py [--filter TEXT] [--artifacts DIR] QUILLET
 
-Needs a display and a D-Bus session of its own (tests/gtk/with-display gives both). DIR gets a
+Needs a display and a D-Bus session of its own (tests/support/with-display gives both). DIR gets a
 screenshot of every failing scenario. Exit status 0 only if every scenario that ran passed.
 """
 
 import argparse
 import ctypes
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -22,10 +23,17 @@ import sys
 import time
 import traceback
 
-import gi
+try:
+    import gi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+except (ImportError, ValueError) as e:
+    # What the window shows is read through the accessibility bus: without its Python binding
+    # there is nothing to check with. Reported to CTest as Skipped (tests/support/tier).
+    print("SKIPPED: no access to the accessibility bus from Python (python3-pyatspi: scripts/test"
+          " installs it): %s" % e)
+    sys.exit(77)
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 TITLE = "Quillet   V 1.01.005"
@@ -52,16 +60,6 @@ def wait_for(probe, what, timeout=WAIT):
         if time.monotonic() > deadline:
             raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
         time.sleep(0.05)
-
-
-def stays_false(probe, seconds=0.5):
-    """True when probe stays false for the whole period (something that must not happen)."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if probe():
-            return False
-        time.sleep(0.05)
-    return True
 
 
 def xdotool(*args):
@@ -203,6 +201,12 @@ class Quillet:
         wait_for(lambda: text_of(field) == text, "%r typed" % text)
         xdotool("key", "Return")
 
+    def idle(self):
+        """Waits until the program has handled everything sent to it so far: the input, and
+        the work it queued in answer. A message box that any of it shows is then up."""
+        if not x11().ping(self.window_id()):
+            raise Failure("the window did not answer a _NET_WM_PING within %.0f s" % WAIT)
+
     def window_id(self, title=TITLE):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--all", "--pid",
                               str(self.process.pid), "--name", "^%s$" % title],
@@ -245,29 +249,86 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+class _X:
+    """A connection of our own to the display, for the window manager's messages to a window,
+    which xdotool does not send."""
+
+    CLIENT_MESSAGE = 33
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self):
+        x = self.lib = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(_XEvent)]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        self.display = x.XOpenDisplay(None)
+        if not self.display:
+            raise Failure("cannot open the display")
+        # Answers to a ping go to the root window, for the window manager; none runs here.
+        x.XSelectInput(self.display, x.XDefaultRootWindow(self.display),
+                       self.SUBSTRUCTURE_NOTIFY_MASK)
+        self.protocols = x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        self.delete = x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
+        self.pings = 0
+
+    def send_protocol(self, window, protocol, stamp=0):
+        event = _XEvent()
+        event.xclient.type = self.CLIENT_MESSAGE
+        event.xclient.window = int(window)
+        event.xclient.message_type = self.protocols
+        event.xclient.format = 32
+        event.xclient.data[0] = protocol
+        event.xclient.data[1] = stamp
+        event.xclient.data[2] = int(window)
+        self.lib.XSendEvent(self.display, int(window), 0, 0, ctypes.byref(event))
+        self.lib.XFlush(self.display)
+
+    def ping(self, window, timeout=WAIT):
+        """A _NET_WM_PING round trip: True once the window's program has answered it, which
+        its loop does when it reads the message, after the input and the work queued before
+        it."""
+        self.pings += 1
+        self.send_protocol(window, self.ping_atom, self.pings)
+        deadline = time.monotonic() + timeout
+        event = _XEvent()
+        while True:
+            while self.lib.XPending(self.display):
+                self.lib.XNextEvent(self.display, ctypes.byref(event))
+                c = event.xclient
+                if (c.type == self.CLIENT_MESSAGE and c.message_type == self.protocols
+                        and c.data[0] == self.ping_atom and c.data[1] == self.pings
+                        and c.data[2] == int(window)):
+                    return True
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return False
+            select.select([self.lib.XConnectionNumber(self.display)], [], [], left)
+
+
+_x = None
+
+
+def x11():
+    global _x
+    if _x is None:
+        _x = _X()
+    return _x
+
+
 def send_close(window):
     """Sends the window manager's close message (WM_DELETE_WINDOW), as a close box would."""
-    x = ctypes.CDLL("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                             ctypes.POINTER(_XEvent)]
-    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x.XOpenDisplay(None)
-    if not display:
-        raise Failure("cannot open the display")
-    event = _XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(window)
-    event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
-    x.XSync(display, 0)
-    x.XCloseDisplay(display)
+    x11().send_protocol(window, x11().delete)
 
 
 class _XImage(ctypes.Structure):
@@ -422,7 +483,8 @@ def scenario_screen_reader_names(q):
 def scenario_long_address(q):
     q.confirm(q.edt_1, "1000")
     wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
-    expect(stays_false(q.dialogs), True, "no box")
+    q.idle()
+    expect(q.dialogs(), [], "no box")
     expect(q.checked(), bits_of(3), "bits untouched")
 
 
@@ -474,7 +536,8 @@ def scenario_range_message(how):
         wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
         expect(text_of(q.edt_4), "255", "the CV value")
         expect(q.weights(), weights_of(255), "weights in the captions")
-        expect(stays_false(q.dialogs), True, "no second box")
+        q.idle()
+        expect(q.dialogs(), [], "no second box")
     return run
 
 
@@ -511,7 +574,8 @@ def paste_and_confirm(q, text):
 
         click(wait_for(paste_item, "the context menu's Paste"))
         wait_for(lambda: text_of(q.edt_4) == text, "%r pasted" % text)
-        expect(stays_false(q.dialogs), True, "pasting is not filtered")
+        q.idle()
+        expect(q.dialogs(), [], "pasting is not filtered: no box")
     finally:
         clipboard.terminate()
         clipboard.wait(timeout=WAIT)
@@ -527,7 +591,8 @@ def scenario_error_report_ok(q):
     box = paste_and_confirm(q, "12x")
     q.dismiss(box, "OK")
     q.back_to_main()
-    expect(stays_false(lambda: not q.running() or q.dialogs()), True, "goes on, no box")
+    q.idle()
+    expect((q.running(), q.dialogs()), (True, []), "goes on, no box")
     expect(text_of(q.edt_4), "12x", "the field keeps its text")
     expect(q.checked(), bits_of(3), "bits untouched")
     q.confirm(q.edt_4, "12")

@@ -1,7 +1,7 @@
 // The contract on the GTK backend. The user acts through the X server as a person at the
 // keyboard and mouse would: XTest key and button events, which the server delivers to the
 // focused window as any other input; another program's window to take the focus; the window
-// manager's close message. Runs on a display of its own (tests/gtk/with-display).
+// manager's close message. Runs on a display of its own (tests/support/with-display).
 //
 // The test drives the loop itself: after each action it waits until the program has handled
 // the input, lets the display catch up (a round trip to the server, then everything that came

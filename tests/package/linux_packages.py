@@ -7,12 +7,13 @@
     linux_packages.py deb BUILD_DIR SCRATCH APP_ID VERSION
         The Debian package made by CPack: its name, its dependencies (from dpkg-shlibdeps), no
         errors from lintian, the same files; unpacked with dpkg-deb -x, its program starts on a
-        display of its own (tests/gtk/with-display) and shows its window, whose class is the
+        display of its own (tests/support/with-display) and shows its window, whose class is the
         desktop entry's StartupWMClass.
     linux_packages.py tarball BUILD_DIR SCRATCH APP_ID VERSION
         The tarball made by CPack: the installed tree under one top folder, without /usr.
 
-Exit status 0 when every check passed, 1 when one failed, 77 (skipped) when a tool is missing.
+Exit status 0 when every check passed, 1 when one failed. CTest's tiers check for the tools
+first (tests/package/CMakeLists.txt), and report Skipped without them.
 """
 
 import configparser
@@ -39,19 +40,9 @@ class Failure(Exception):
     pass
 
 
-class Skip(Exception):
-    pass
-
-
 def expect(actual, expected, what):
     if actual != expected:
         raise Failure("%s\n      actual: %r\n    expected: %r" % (what, actual, expected))
-
-
-def need(*tools):
-    for tool in tools:
-        if not shutil.which(tool):
-            raise Skip("%s is not installed (scripts/test installs it)" % tool)
 
 
 def run(*command, **kwargs):
@@ -150,7 +141,6 @@ def check_tree(root, app_id, version):
 
 
 def check_install(build, scratch, app_id, version):
-    need("desktop-file-validate", "appstreamcli")
     root = fresh(os.path.join(scratch, "root"))
     run("cmake", "--install", build, "--prefix", "/usr", env=dict(os.environ, DESTDIR=root))
     expect(files_below(root), expected_files(app_id, "usr"), "the installed files")
@@ -158,15 +148,12 @@ def check_install(build, scratch, app_id, version):
 
 
 def cpack(build, scratch, generator):
-    need("cpack")
     out = fresh(os.path.join(scratch, "cpack"))
     run("cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-G", generator, "-B", out)
     return out
 
 
 def check_deb(build, scratch, app_id, version):
-    need("dpkg-deb", "dpkg-shlibdeps", "file", "lintian", "desktop-file-validate",
-         "appstreamcli", "Xvfb", "dbus-run-session", "xdotool", "xprop")
     architecture = run("dpkg", "--print-architecture").strip()
     name = "quillet_%s_%s.deb" % (version, architecture)
     deb = os.path.join(cpack(build, scratch, "DEB"), name)
@@ -188,7 +175,7 @@ def check_deb(build, scratch, app_id, version):
     program = os.path.join(root, "usr", "bin", "quillet")
     expected_class = read_desktop_entry(
         os.path.join(root, "usr", "share", "applications", app_id + ".desktop"))["StartupWMClass"]
-    print(run(os.path.join(SOURCE, "tests", "gtk", "with-display"), "--timeout", "120",
+    print(run(os.path.join(SOURCE, "tests", "support", "with-display"), "--timeout", "120",
               sys.executable, os.path.abspath(__file__), "show", program, expected_class,
               cwd=root).strip())
 
@@ -235,7 +222,6 @@ def check_tarball(build, scratch, app_id, version):
                 expect(member.mode & stat.S_IWOTH, 0, member.name + " is not world-writable")
         root = fresh(os.path.join(scratch, "root"))
         archive.extractall(root)
-    need("desktop-file-validate", "appstreamcli")
     check_tree(os.path.join(root, name), app_id, version)
 
 
@@ -246,9 +232,6 @@ def main(argv):
             return 0
         check = {"install": check_install, "deb": check_deb, "tarball": check_tarball}[argv[0]]
         check(*argv[1:])
-    except Skip as e:
-        print("SKIPPED: %s" % e)
-        return 77
     except Failure as e:
         print("FAILED: %s" % e)
         return 1

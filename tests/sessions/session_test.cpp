@@ -1,5 +1,6 @@
 // Random user sessions: a fixed set of seeds, each a session of up to 200 actions with the
-// window's rules checked after every action (see session.cpp).
+// window's rules checked after every action (session.cpp runs one: the actions in actions.h,
+// the rules in rules.h, the printed replay in replay.h).
 //
 // Replay one seed, printing every action, what it showed and the window after it:
 //   QUILLET_SESSION_SEED=17 build/linux/tests/sessions/sessions_test
@@ -8,19 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "session.h"
+#include "support/dice.h"
 
 namespace {
 
-std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::strtoull(value, nullptr, 0) : fallback;
-}
+using support::FromEnvironment;
 
 std::string ThisProgram() {
   std::error_code error;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks that the sources keep the layering the folders stand for:
 
-- the Windows and GTK headers (<windows.h>, <commctrl.h>, <gtk/...>, <gdk/...>) are included
-  only inside their backend's folder (src/widgets/win32/, src/widgets/gtk/);
+- the Windows, GTK and Emscripten headers (<windows.h>, <commctrl.h>, <gtk/...>, <gdk/...>,
+  <emscripten.h>, <emscripten/...>) are included only inside their backend's folder
+  (src/widgets/win32/, src/widgets/gtk/, src/widgets/web/);
 - src/core includes nothing of the toolkit layer or the program;
 - the portable layer (src/widgets/*.h, *.cpp) includes no backend;
 - no backend includes another backend, and the program includes none: the backend is chosen
@@ -22,7 +23,8 @@ import tempfile
 BACKENDS = ("win32", "gtk", "headless", "web")
 # Headers of a native toolkit, and the backend folder that alone may include them.
 NATIVE = [(re.compile(r"^(windows|commctrl)\.h$", re.I), "win32"),
-          (re.compile(r"^(gtk|gdk)/"), "gtk")]
+          (re.compile(r"^(gtk|gdk)/"), "gtk"),
+          (re.compile(r"^emscripten(\.h$|/)"), "web")]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -87,6 +89,9 @@ CASES = [
     ("widgets/gtk/form.cpp", '#include "widgets/win32/win32.h"', True),
     ("widgets/web/form.cpp", '#include "widgets/gtk/gtk.h"', True),
     ("widgets/gtk/form.cpp", '#include "widgets/gtk/gtk.h"', False),
+    ("widgets/web/edit.cpp", "#include <emscripten.h>", False),
+    ("widgets/edit.cpp", "#include <emscripten/emscripten.h>", True),
+    ("app/quillet.cpp", "#include <emscripten.h>", True),
     ("app/quillet.cpp", '#include "widgets/win32/win32.h"', True),
     ("app/main.cpp", '#include "widgets/check_box.h"', False),
 ]

@@ -6,7 +6,7 @@
 #include "contract_form.h"
 #include "contract_user.h"
 #include "widgets/application.h"
-#include "widgets/headless/peers.h"
+#include "widgets/headless/edit.h"
 #include "widgets/headless/user.h"
 #include "widgets/static_text.h"
 
@@ -147,6 +147,25 @@ TEST(Description, ALabelThatIsNoStaticTextStopsLoadingWithTheReport) {
   app.CreateForm(form);
   ASSERT_EQ(backend.shown.size(), 1u);
   EXPECT_EQ(backend.shown[0].text.substr(0, 47), "the label of second is no static text beside it");
+}
+
+// A backend reports a key by its code only when keys.h names it, and as 0 otherwise: each
+// range ends at its last key (Z, 9, the keypad's 9, F12), and Windows' codes around them stay
+// unnamed.
+TEST(Keys, OnlyTheCodesThatKeysNamesAreNamed) {
+  using namespace widgets::keys;
+  for (const widgets::KeyCode key :
+       {kBackspace, kTab,     kEnter,   kShift,   kControl, kAlt,     kEscape, kSpace,  kPageUp,
+        kPageDown,  kEnd,     kHome,    kLeft,    kUp,      kRight,   kDown,   kInsert, kDelete,
+        int{'0'},   int{'9'}, int{'A'}, int{'Z'}, kNumpad0, kNumpad9, kF1,     kF12}) {
+    EXPECT_TRUE(widgets::IsNamedKey(key)) << key;
+  }
+  // Pause 19, Caps Lock 20, Print Screen 44, Help 47, the Windows key 91, the keypad's
+  // multiply 0x6A and divide 0x6F, F13 0x7C, the layout's plus 0xBB.
+  for (const widgets::KeyCode key :
+       {0, 7, 10, 19, 20, 41, 44, 47, 58, 64, 91, 0x6A, 0x6F, 0x7C, 0xBB, 0xFF}) {
+    EXPECT_FALSE(widgets::IsNamedKey(key)) << key;
+  }
 }
 
 }  // namespace

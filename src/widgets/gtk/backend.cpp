@@ -7,6 +7,10 @@
 // window; the posted-work queue as a high-priority idle source. Keyboard navigation is the
 // layer's: GTK's own focus chain is switched off in our windows, and every key reaches the layer
 // before GTK sees it.
+//
+// This file holds what belongs to the whole backend: initialisation, the loop and the posted
+// work, and the edge where a window's keys reach the focused control. The keyboard's
+// translation is in keys.cpp; each control's own signals are in its file.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,7 +18,6 @@
 #include <vector>
 
 #include "widgets/application.h"
-#include "widgets/edit.h"
 #include "widgets/gtk/gtk.h"
 
 namespace widgets {
@@ -47,116 +50,6 @@ window.quillet-form entry {
 }
 )css";
 
-// The key as Windows names it (a virtual-key code): the key itself, whatever the modifiers
-// make it type, so that Shift+1 is still the key 1.
-KeyCode KeyCodeOf(const GdkEventKey& event) {
-  guint keyval = event.keyval;
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event.window));
-  guint base = 0;
-  const auto keep = static_cast<GdkModifierType>(event.state & GDK_MOD2_MASK);  // Num Lock
-  if (gdk_keymap_translate_keyboard_state(keymap, event.hardware_keycode, keep, event.group, &base,
-                                          nullptr, nullptr, nullptr)) {
-    keyval = base;
-  }
-  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return static_cast<KeyCode>(keyval - 0x20);
-  if ((keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) ||
-      (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9)) {
-    return static_cast<KeyCode>(keyval);
-  }
-  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) {
-    return static_cast<KeyCode>(0x60 + keyval - GDK_KEY_KP_0);
-  }
-  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) {
-    return static_cast<KeyCode>(0x70 + keyval - GDK_KEY_F1);
-  }
-  switch (keyval) {
-    case GDK_KEY_BackSpace:
-      return keys::kBackspace;
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab:
-    case GDK_KEY_KP_Tab:
-      return keys::kTab;
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter:
-      return keys::kEnter;
-    case GDK_KEY_Escape:
-      return keys::kEscape;
-    case GDK_KEY_space:
-    case GDK_KEY_KP_Space:
-      return keys::kSpace;
-    case GDK_KEY_Page_Up:
-    case GDK_KEY_KP_Page_Up:
-      return 33;
-    case GDK_KEY_Page_Down:
-    case GDK_KEY_KP_Page_Down:
-      return 34;
-    case GDK_KEY_End:
-    case GDK_KEY_KP_End:
-      return keys::kEnd;
-    case GDK_KEY_Home:
-    case GDK_KEY_KP_Home:
-      return keys::kHome;
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-      return keys::kLeft;
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-      return 38;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-      return keys::kRight;
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-      return 40;
-    case GDK_KEY_Insert:
-    case GDK_KEY_KP_Insert:
-      return 45;
-    case GDK_KEY_Delete:
-    case GDK_KEY_KP_Delete:
-      return keys::kDelete;
-    case GDK_KEY_Shift_L:
-    case GDK_KEY_Shift_R:
-      return 16;
-    case GDK_KEY_Control_L:
-    case GDK_KEY_Control_R:
-      return 17;
-    case GDK_KEY_Alt_L:
-    case GDK_KEY_Alt_R:
-      return 18;
-    default:
-      return 0;
-  }
-}
-
-// The character a key types, as Windows would make it: control characters included (Ctrl+A
-// is 1, Enter 13, Escape 27, Backspace 8), nothing while Alt is held, nothing for the keys
-// that only edit or move (Delete, the arrows, Home, End).
-char32_t CharOf(const GdkEventKey& event, KeyCode key, ShiftState shift) {
-  if (const std::optional<char32_t> fixed = FixedCharacterOf(key, shift)) return *fixed;
-  const gunichar c = gdk_keyval_to_unicode(event.keyval);
-  if (c < 0x20 || c == 0x7F) return 0;
-  return c;
-}
-
-// What a field does with a character that the layer handed back in place of the one typed:
-// Backspace deletes, other control characters do nothing, the rest replaces the selection.
-void TypeInto(GtkEntry* entry, char32_t c) {
-  GtkEditable* editable = GTK_EDITABLE(entry);
-  if (!gtk_editable_get_editable(editable)) return;
-  if (c == U'\b') {
-    g_signal_emit_by_name(entry, "backspace");
-    return;
-  }
-  if (c < 0x20 || c == 0x7F) return;
-  gchar utf8[6];
-  const gint length = g_unichar_to_utf8(static_cast<gunichar>(c), utf8);
-  gtk_editable_delete_selection(editable);
-  gint position = gtk_editable_get_position(editable);
-  gtk_editable_insert_text(editable, utf8, length, &position);
-  gtk_editable_set_position(editable, position);
-}
-
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -172,12 +65,6 @@ std::string ToGtkText(const std::string& text) {
     out += text[i];
   }
   return out;
-}
-
-ShiftState ShiftOf(guint state) {
-  return {.shift = (state & GDK_SHIFT_MASK) != 0,
-          .ctrl = (state & GDK_CONTROL_MASK) != 0,
-          .alt = (state & GDK_MOD1_MASK) != 0};
 }
 
 Backend::Backend() = default;
@@ -281,19 +168,9 @@ bool Backend::HandleKeyPress(GtkWindow* window, const GdkEventKey& event) {
   const KeyCode key = KeyCodeOf(event);
   const ShiftState shift = ShiftOf(event.state);
   if (control->NativeKeyDown(key, shift)) return true;
-
-  // Every character goes through the layer before the field sees it; the field (GTK) types
-  // it only when the layer handed back the very character it was given.
   if (ControlOf(focus) != control) return true;  // the layer has destroyed it meanwhile
-  auto* edit = dynamic_cast<Edit*>(control);
-  if (!edit) return false;
-  const char32_t c = CharOf(event, key, shift);
-  if (c == 0) return false;
-  const char32_t given = edit->NativeChar(c);
-  if (ControlOf(focus) != control) return true;
-  if (given == c) return false;
-  if (given != 0) TypeInto(GTK_ENTRY(focus), given);
-  return true;
+  // What the key does beyond the layer is the control's: a field types its character.
+  return dynamic_cast<NativeWidget&>(*control->Peer()).KeyPressed(event, key, shift);
 }
 
 void Backend::HandleKeyRelease(GtkWindow* window, const GdkEventKey& event) {

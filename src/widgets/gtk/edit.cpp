@@ -5,8 +5,26 @@
 namespace widgets::gtk {
 namespace {
 
-// A single-line entry. Typing reaches it through the layer (Backend::HandleKeyPress); paste from
-// its context menu, Delete, the arrows, Home and End are its own.
+// What a field does with a character that the layer handed back in place of the one typed:
+// Backspace deletes, other control characters do nothing, the rest replaces the selection.
+void TypeInto(GtkEntry* entry, char32_t c) {
+  GtkEditable* editable = GTK_EDITABLE(entry);
+  if (!gtk_editable_get_editable(editable)) return;
+  if (c == U'\b') {
+    g_signal_emit_by_name(entry, "backspace");
+    return;
+  }
+  if (c < 0x20 || c == 0x7F) return;
+  gchar utf8[6];
+  const gint length = g_unichar_to_utf8(static_cast<gunichar>(c), utf8);
+  gtk_editable_delete_selection(editable);
+  gint position = gtk_editable_get_position(editable);
+  gtk_editable_insert_text(editable, utf8, length, &position);
+  gtk_editable_set_position(editable, position);
+}
+
+// A single-line entry. Typing reaches it through the layer (KeyPressed); paste from its context
+// menu, Delete, the arrows, Home and End are its own.
 class EditPeer : public WidgetPeer<widgets::EditPeer> {
  public:
   EditPeer(Backend& backend, Edit& edit, ControlPeer& parent)
@@ -36,6 +54,22 @@ class EditPeer : public WidgetPeer<widgets::EditPeer> {
 
   // The selection stays as it was: the layer selects where the rules say so.
   void SetFocus() override { gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget_)); }
+
+  // Every character goes through the layer before the field sees it; the field (GTK) types it
+  // only when the layer handed back the very character it was given.
+  bool KeyPressed(const GdkEventKey& event, KeyCode key, ShiftState shift) override {
+    const char32_t c = CharOf(event, key, shift);
+    if (c == 0) return false;
+    // Kept aside: a handler may destroy the field, and this peer with it.
+    GtkWidget* const widget = widget_;
+    const Backend& backend = backend_;
+    const Control* const control = &control_;
+    const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
+    if (backend.ControlOf(widget) != control) return true;
+    if (given == c) return false;
+    if (given != 0) TypeInto(GTK_ENTRY(widget), given);
+    return true;
+  }
 };
 
 }  // namespace

@@ -92,6 +92,13 @@ class NativeWidget {
   virtual ~NativeWidget() = default;
   GtkWidget* Widget() const { return widget_; }
   virtual GtkLayout* ChildArea() const { return nullptr; }
+  // A key pressed on this control that the layer did not consume: true when the control has
+  // fully handled it and GTK must not see it. A field types the key's character through the
+  // layer (edit.cpp); other controls leave the key to GTK. The peer may no longer exist when
+  // this returns.
+  virtual bool KeyPressed(const GdkEventKey& /*event*/, KeyCode /*key*/, ShiftState /*shift*/) {
+    return false;
+  }
 
  protected:
   GtkWidget* widget_;
@@ -170,7 +177,14 @@ inline GtkWidget* WidgetOf(ControlPeer& peer) {
   return dynamic_cast<NativeWidget&>(peer).Widget();
 }
 
-// The modifiers held, as the layer names them.
+// The keyboard as the layer names it (keys.cpp): the key of a key event as a virtual-key code,
+// the key itself whatever the modifiers make it type (so that Shift+1 is still the key 1), 0 for
+// a key the layer has no name for; the modifiers held; and the character the key types as
+// Windows would make it: control characters included (Ctrl+A is 1, Enter 13, Escape 27,
+// Backspace 8), nothing while Alt is held, nothing for the keys that only edit or move (Delete,
+// the arrows, Home, End).
+KeyCode KeyCodeOf(const GdkEventKey& event);
 ShiftState ShiftOf(guint state);
+char32_t CharOf(const GdkEventKey& event, KeyCode key, ShiftState shift);
 
 }  // namespace widgets::gtk

@@ -1,6 +1,6 @@
-#include "widgets/check_box.h"
+#include "widgets/headless/check_box.h"
 
-#include "widgets/headless/peers.h"
+#include "widgets/check_box.h"
 #include "widgets/headless/utf.h"
 
 namespace widgets::headless {
@@ -14,6 +14,10 @@ Size CheckBoxPeer::PreferredSize(const std::string& caption) const {
 void CheckBoxPeer::Toggle() {
   checked_ = !checked_;
   static_cast<CheckBox&>(control_).NativeToggled(checked_);
+}
+
+std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box, ControlPeer&) {
+  return std::make_unique<CheckBoxPeer>(*this, box);
 }
 
 }  // namespace widgets::headless

@@ -1,8 +1,8 @@
-#include "widgets/edit.h"
+#include "widgets/headless/edit.h"
 
 #include <algorithm>
 
-#include "widgets/headless/peers.h"
+#include "widgets/edit.h"
 #include "widgets/headless/utf.h"
 
 namespace widgets::headless {
@@ -80,6 +80,10 @@ void EditPeer::ApplyKey(KeyCode key) {
 
 void EditPeer::Paste(const std::string& text) {
   ReplaceSelection(Utf8ToUtf32(text));
+}
+
+std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer&) {
+  return std::make_unique<EditPeer>(*this, edit);
 }
 
 }  // namespace widgets::headless

@@ -3,7 +3,8 @@
 #include "widgets/check_box.h"
 #include "widgets/edit.h"
 #include "widgets/form.h"
-#include "widgets/headless/peers.h"
+#include "widgets/headless/check_box.h"
+#include "widgets/headless/edit.h"
 #include "widgets/headless/utf.h"
 
 namespace widgets::headless {

@@ -6,13 +6,17 @@
 // message boxes and the error report as task dialogs; the posted-work queue on a message-only
 // window. Keyboard navigation is the layer's: the loop runs no IsDialogMessage, so Tab, Enter
 // and Escape reach the controls as plain keys.
+//
+// This file holds what belongs to the whole backend: initialisation, the loop and the posted
+// work, and the one window procedure through which every message enters. Each control's own
+// messages are in its file; what every control shares is in control.cpp.
 #include "widgets/win32/win32.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "widgets/application.h"
-#include "widgets/check_box.h"
 
 namespace widgets {
 
@@ -30,44 +34,76 @@ constexpr const wchar_t* kQueueClass = L"QuilletQueue";
 
 }  // namespace
 
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), length);
-  return out;
-}
-
-std::string Narrow(const std::wstring& utf16) {
-  if (utf16.empty()) return {};
-  const int size = static_cast<int>(utf16.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, out.data(), length, nullptr, nullptr);
-  return out;
-}
-
-ShiftState CurrentShiftState() {
-  // The whole keyboard's state at once: under Wine each GetKeyState is a round trip to the
-  // wine server, and GetKeyboardState is one for all three.
-  BYTE keys[256] = {};
-  if (!GetKeyboardState(keys)) {
-    return {.shift = GetKeyState(VK_SHIFT) < 0,
-            .ctrl = GetKeyState(VK_CONTROL) < 0,
-            .alt = GetKeyState(VK_MENU) < 0};
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self && message == WM_NCCREATE) {
+    // A window of our classes: its Window came as the creation parameter (see Create).
+    self = static_cast<Window*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+    if (self) {
+      self->hwnd_ = hwnd;
+      self->dispatched_ = true;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
   }
-  return {.shift = (keys[VK_SHIFT] & 0x80) != 0,
-          .ctrl = (keys[VK_CONTROL] & 0x80) != 0,
-          .alt = (keys[VK_MENU] & 0x80) != 0};
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+  // Read first: the handler may destroy the object.
+  const WNDPROC original = self->original_;
+  LRESULT result = 0;
+  if (self->OnMessage(message, wparam, lparam, result)) return result;
+  return original ? CallWindowProcW(original, hwnd, message, wparam, lparam)
+                  : DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_class, DWORD style,
-                 DWORD ex_style, const Rect& bounds, const std::wstring& text) {
-  return CreateWindowExW(ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                         bounds.left, bounds.top, bounds.width, bounds.height, HandleOf(parent),
-                         nullptr, backend.Instance(), nullptr);
+void Window::Create(HINSTANCE instance, const wchar_t* window_class, DWORD style, DWORD ex_style,
+                    HWND parent, const RECT& place, const wchar_t* text) {
+  // The procedure takes this object from WM_NCCREATE; the handle it returns says the same.
+  hwnd_ = CreateWindowExW(ex_style, window_class, text, style, place.left, place.top,
+                          place.right - place.left, place.bottom - place.top, parent, nullptr,
+                          instance, this);
+}
+
+void Window::Take(HWND hwnd, bool subclass) {
+  hwnd_ = hwnd;
+  if (!subclass) return;
+  dispatched_ = true;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  original_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+}
+
+HWND Window::Release() {
+  if (hwnd_ && dispatched_) {
+    if (original_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  }
+  dispatched_ = false;
+  return std::exchange(hwnd_, nullptr);
+}
+
+Window::~Window() {
+  if (const HWND hwnd = Release()) DestroyWindow(hwnd);
+}
+
+bool Window::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) {
+  return false;
+}
+
+LRESULT Window::Default(UINT message, WPARAM wparam, LPARAM lparam) const {
+  return original_ ? CallWindowProcW(original_, hwnd_, message, wparam, lparam)
+                   : DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, HICON icon, HICON small_icon) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &Window::Procedure;
+  window_class.hInstance = instance;
+  window_class.hIcon = icon;
+  window_class.hIconSm = small_icon;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = name;
+  RegisterClassExW(&window_class);
 }
 
 Backend::Backend() : instance_(GetModuleHandleW(nullptr)) {}
@@ -75,7 +111,6 @@ Backend::Backend() : instance_(GetModuleHandleW(nullptr)) {}
 Backend::~Backend() {
   if (measuring_dc_) DeleteDC(measuring_dc_);
   if (tooltip_) DestroyWindow(tooltip_);
-  if (queue_window_) DestroyWindow(queue_window_);
 }
 
 void Backend::Initialize() {
@@ -93,18 +128,10 @@ void Backend::Initialize() {
   icon_small_ = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON),
                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  RegisterFormClass(instance_, icon_large_, icon_small_);
-  RegisterPanelClass(instance_);
-
-  WNDCLASSEXW queue{};
-  queue.cbSize = sizeof(queue);
-  queue.lpfnWndProc = QueueProc;
-  queue.hInstance = instance_;
-  queue.lpszClassName = kQueueClass;
-  RegisterClassExW(&queue);
-  queue_window_ = CreateWindowExW(0, kQueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  instance_, nullptr);
-  SetWindowLongPtrW(queue_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  RegisterWindowClass(instance_, kFormClass, icon_large_, icon_small_);
+  RegisterWindowClass(instance_, kPanelClass);
+  RegisterWindowClass(instance_, kQueueClass);
+  queue_.Open();
 }
 
 std::string Backend::ExecutablePath() const {
@@ -127,68 +154,34 @@ void Backend::RunLoop() {
   }
 }
 
-void NativeWindow::Created(const Rect& bounds, std::wstring text) {
-  shown_bounds_ = bounds;
-  created_text_ = std::move(text);
-  created_ = true;
+void Backend::Quit() {
+  // The program ends: its window leaves the screen at once, and what goes after it (the boxes
+  // that the close handler freed, every control of the window) goes unseen, with nothing to
+  // repaint.
+  quitting_ = true;
+  if (main_window_) ShowWindow(main_window_, SW_HIDE);
+  PostQuitMessage(0);
 }
 
-void NativeWindow::HoldText(Backend& backend, const std::string& text) {
-  held_text_ = Widen(text);
-  text_held_ = true;
-  if (backend.Holding()) {
-    backend.Hold(*this);
-  } else {
-    ApplyHeld();
-  }
-}
-
-void NativeWindow::HoldBounds(Backend& backend, const Rect& bounds) {
-  held_bounds_ = bounds;
-  bounds_held_ = true;
-  if (backend.Holding()) {
-    backend.Hold(*this);
-  } else {
-    ApplyHeld();
-  }
-}
-
-void NativeWindow::ApplyHeld() {
-  if (std::exchange(text_held_, false)) {
-    // Only a new window's text is known to be what the window shows: an edit's user changes
-    // its text, and writing the same text again moves its caret to the start.
-    if (!std::exchange(created_, false) || held_text_ != created_text_) {
-      SetWindowTextW(hwnd_, held_text_.c_str());
-    }
-    created_text_.clear();
-  }
-  if (std::exchange(bounds_held_, false) && !(held_bounds_ == shown_bounds_)) {
-    // Repainted where it shows; a window not yet on the screen is painted whole when it is.
-    const Rect& r = held_bounds_;
-    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
-    shown_bounds_ = r;
-  }
-}
-
-void Backend::Hold(NativeWindow& window) {
+void Backend::Hold(ControlWindow& window) {
   if (std::find(held_.begin(), held_.end(), &window) == held_.end()) held_.push_back(&window);
 }
 
-void Backend::Forget(NativeWindow& window) {
+void Backend::Forget(ControlWindow& window) {
   std::erase(held_, &window);
 }
 
 void Backend::EndEvent() {
   holding_ = false;
-  // One at a time from the list: a peer that went meanwhile has left it (Forget).
+  // One at a time from the list: a window that went meanwhile has left it (Forget).
   while (!held_.empty()) {
-    NativeWindow* window = held_.front();
+    ControlWindow* window = held_.front();
     held_.erase(held_.begin());
     window->ApplyHeld();
   }
   // Once the program ends (Quit), the windows of the controls that went stay, unseen, until
   // their top-level window goes and takes them along: destroyed one by one, each would be a
-  // dozen round trips to the wine server. Otherwise in the order their peers went, children
+  // dozen round trips to the wine server. Otherwise in the order their controls went, children
   // before the panels they stand in.
   if (quitting_) {
     std::vector<HWND> roots;
@@ -211,116 +204,42 @@ void Backend::DestroyWindowOf(HWND hwnd) {
   }
 }
 
-void Backend::Quit() {
-  // The program ends: its window leaves the screen at once, and what goes after it (the boxes
-  // that the close handler freed, every control of the window) goes unseen, with nothing to
-  // repaint.
-  quitting_ = true;
-  if (main_window_) ShowWindow(main_window_, SW_HIDE);
-  PostQuitMessage(0);
-}
-
 void Backend::WakeForPosted() {
-  if (wake_pending_ || !queue_window_) return;
-  wake_pending_ = PostMessageW(queue_window_, kRunPosted, 0, 0) != FALSE;
+  queue_.Wake();
 }
 
-LRESULT CALLBACK Backend::QueueProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message != kRunPosted) return DefWindowProcW(hwnd, message, wparam, lparam);
-  auto* self = reinterpret_cast<Backend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self) self->wake_pending_ = false;
+void Backend::Queue::Open() {
+  Create(backend_.Instance(), kQueueClass, 0, 0, HWND_MESSAGE);
+}
+
+void Backend::Queue::Wake() {
+  if (wake_pending_ || !hwnd_) return;
+  wake_pending_ = PostMessageW(hwnd_, kRunPosted, 0, 0) != FALSE;
+}
+
+bool Backend::Queue::OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) {
+  if (message != kRunPosted) return false;
+  wake_pending_ = false;
   if (Application* app = Application::Instance()) app->RunPosted();
-  return 0;
+  return true;
 }
 
 void Backend::ExitProcessNow(int status) {
   ExitProcess(static_cast<UINT>(status));
 }
 
+void Backend::Register(ControlWindow& window) {
+  windows_[window.Handle()] = &window;
+}
+
+ControlWindow* Backend::WindowOf(HWND hwnd) const {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
 Control* Backend::ControlOf(HWND hwnd) const {
-  auto it = controls_.find(hwnd);
-  return it == controls_.end() ? nullptr : it->second;
-}
-
-void Backend::SetTooltip(HWND control, const std::string& hint, bool relayed) {
-  if (!tooltip_) {
-    if (hint.empty() || !main_window_) return;
-    tooltip_ =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, main_window_, nullptr, instance_, nullptr);
-    // A tooltip breaks its text at line breaks only once it has a maximum width.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
-  }
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_IDISHWND | (relayed ? 0 : TTF_SUBCLASS);
-  tool.hwnd = GetParent(control);
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  if (hint.empty()) return;
-  std::wstring text = Widen(hint);
-  tool.lpszText = text.data();
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void Backend::RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!tooltip_ || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
-  MSG relayed{hwnd, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
-  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-}
-
-bool Backend::HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  if (message == WM_CTLCOLORSTATIC) {
-    // Labels and check box captions stand on the panel's face.
-    SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    return true;
-  }
-  if (message != WM_COMMAND || HIWORD(wparam) != BN_CLICKED || !lparam) return false;
-  const auto control = reinterpret_cast<HWND>(lparam);
-  auto* box = dynamic_cast<CheckBox*>(ControlOf(control));
-  if (!box) return false;
-  // An auto check box has already toggled itself when it says it was clicked.
-  box->NativeToggled(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
-  result = 0;
-  return true;
-}
-
-bool Backend::HandleControlMessage(Control& control, HWND hwnd, UINT message, WPARAM wparam,
-                                   LRESULT& result) {
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (wparam == VK_TAB) {
-        // Keyboard navigation shows focus rectangles from now on, as dialogs do.
-        SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_CHANGEUISTATE,
-                     MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-      }
-      if (control.NativeKeyDown(static_cast<KeyCode>(wparam), CurrentShiftState())) {
-        result = 0;
-        return true;
-      }
-      return false;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      control.NativeKeyUp(static_cast<KeyCode>(wparam), CurrentShiftState());
-      if (!IsWindow(hwnd)) {
-        result = 0;
-        return true;
-      }
-      return false;
-    case WM_KILLFOCUS:
-      // wParam names the window taking the focus; one that is not ours (a message box's
-      // button, another program) is reported as outside.
-      control.NativeFocusOut(ControlOf(reinterpret_cast<HWND>(wparam)));
-      return false;
-    case WM_SETFOCUS:
-      control.NativeFocusIn();
-      return false;
-    default:
-      return false;
-  }
+  ControlWindow* window = WindowOf(hwnd);
+  return window ? &window->GetControl() : nullptr;
 }
 
 }  // namespace widgets::win32

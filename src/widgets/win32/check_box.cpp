@@ -8,9 +8,14 @@
 namespace widgets::win32 {
 namespace {
 
-class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
+class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
  public:
-  CheckBoxPeer(Backend& backend, CheckBox& box, HWND hwnd) : SubclassedPeer(backend, box, hwnd) {}
+  // Created as wide as its caption, as the layer will size it.
+  CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : WindowPeer(backend, box) {
+    const Size size = CaptionSize(backend, box.Caption());
+    CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent,
+                   {box.Bounds().left, box.Bounds().top, size.width, size.height}, box.Caption());
+  }
 
   void SetChecked(bool checked) override {
     held_check_ = checked;
@@ -25,16 +30,26 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     if (std::exchange(check_held_, false)) {
       SendMessageW(hwnd_, BM_SETCHECK, held_check_ ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    NativeWindow::ApplyHeld();
+    ControlWindow::ApplyHeld();
   }
 
   Size PreferredSize(const std::string& caption) const override {
-    return CaptionSize(backend_, Widen(caption));
+    return CaptionSize(backend_, caption);
   }
 
+  // The box tells its parent window that it was clicked (BN_CLICKED), and the parent hands
+  // that back here. An auto check box has already toggled itself when it says so.
+  bool Notified(WORD code) override {
+    if (code != BN_CLICKED) return false;
+    Box().NativeToggled(SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    return true;
+  }
+
+ private:
   // The box, a gap, and the caption in the control's font. (Wine's themed check box gives an
   // ideal size too narrow for its own caption, so the button is not asked.)
-  static Size CaptionSize(const Backend& backend, const std::wstring& text) {
+  static Size CaptionSize(const Backend& backend, const std::string& caption) {
+    const std::wstring text = Widen(caption);
     SIZE extent{};
     GetTextExtentPoint32W(backend.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
                           &extent);
@@ -42,18 +57,19 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
     return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
   }
 
- private:
-  bool Handle(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
+  CheckBox& Box() const { return static_cast<CheckBox&>(control_); }
+
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
     // Tab has moved the focus on by the time its character comes.
     if (message == WM_CHAR && wparam == VK_TAB) return true;
     // The button takes the focus and the mouse on this press and clicks on the release; a box
     // shown by the confirmation that the focus change brings takes the mouse away first
     // (WM_CANCELMODE), and the click never comes. The layer completes it.
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-      static_cast<CheckBox&>(control_).NativeMouseDown();
+      Box().NativeMouseDown();
       return false;
     }
-    return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
+    return KeyOrFocus(message, wparam, result);
   }
 
   bool check_held_ = false;
@@ -64,15 +80,7 @@ class CheckBoxPeer : public SubclassedPeer<widgets::CheckBoxPeer> {
 
 std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box,
                                                                    ControlPeer& parent) {
-  // Created as wide as its caption, as the layer will size it.
-  const std::wstring caption = Widen(box.Caption());
-  const Size size = CheckBoxPeer::CaptionSize(*this, caption);
-  const Rect bounds{box.Bounds().left, box.Bounds().top, size.width, size.height};
-  HWND hwnd =
-      CreateChild(*this, parent, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, bounds, caption);
-  auto peer = std::make_unique<CheckBoxPeer>(*this, box, hwnd);
-  peer->Created(bounds, caption);
-  return peer;
+  return std::make_unique<CheckBoxPeer>(*this, box, parent);
 }
 
 }  // namespace widgets::win32

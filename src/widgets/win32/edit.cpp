@@ -5,9 +5,14 @@
 namespace widgets::win32 {
 namespace {
 
-class EditPeer : public SubclassedPeer<widgets::EditPeer> {
+class EditPeer : public WindowPeer<widgets::EditPeer> {
  public:
-  EditPeer(Backend& backend, Edit& edit, HWND hwnd) : SubclassedPeer(backend, edit, hwnd) {
+  EditPeer(Backend& backend, Edit& edit, ControlPeer& parent) : WindowPeer(backend, edit) {
+    // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
+    // fields have no length limit.
+    const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
+    CreateStandard(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE, parent,
+                   edit.Bounds(), edit.Text());
     // The fields have no length limit: an edit's own is 30,000 characters unless told
     // otherwise, and 0 lifts it (EM_SETLIMITTEXT).
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
@@ -29,7 +34,7 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
   }
 
  private:
-  bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     if (message == WM_CHAR) {
       result = Char(wparam, lparam);
       return true;
@@ -40,11 +45,11 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
     // its default button, and no dialog holds it) but read the keyboard's state, which under
     // Wine is a round trip to the wine server per key: the layer hears of it, the field not.
     if (message == WM_KEYDOWN && wparam == VK_RETURN) {
-      backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
+      KeyOrFocus(message, wparam, result);
       result = 0;
       return true;
     }
-    return backend_.HandleControlMessage(control_, hwnd_, message, wparam, result);
+    return KeyOrFocus(message, wparam, result);
   }
 
   // Every character goes through the layer before the native field sees it. A character
@@ -62,8 +67,9 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
     }
     high_surrogate_ = 0;
 
+    const HWND hwnd = hwnd_;  // this peer goes if a handler destroys its field
     const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
-    if (given == 0 || !IsWindow(hwnd_)) return 0;
+    if (given == 0 || !IsWindow(hwnd)) return 0;
     if (given < 0x10000) return Default(WM_CHAR, given, lparam);
     Default(WM_CHAR, 0xD800 + ((given - 0x10000) >> 10), lparam);
     return Default(WM_CHAR, 0xDC00 + ((given - 0x10000) & 0x3FF), lparam);
@@ -75,15 +81,7 @@ class EditPeer : public SubclassedPeer<widgets::EditPeer> {
 }  // namespace
 
 std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer& parent) {
-  // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
-  // fields have no length limit.
-  const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
-  const std::wstring text = Widen(edit.Text());
-  HWND hwnd = CreateChild(*this, parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align,
-                          WS_EX_CLIENTEDGE, edit.Bounds(), text);
-  auto peer = std::make_unique<EditPeer>(*this, edit, hwnd);
-  peer->Created(edit.Bounds(), text);
-  return peer;
+  return std::make_unique<EditPeer>(*this, edit, parent);
 }
 
 }  // namespace widgets::win32

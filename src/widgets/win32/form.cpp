@@ -17,12 +17,13 @@ DWORD FormStyle(const Form& form) {
 
 class FormPeer : public WindowPeer<widgets::FormPeer> {
  public:
-  FormPeer(Backend& backend, Form& form, HWND hwnd) : WindowPeer(backend, form, hwnd) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  FormPeer(Backend& backend, Form& form) : WindowPeer(backend, form) {
+    // Created hidden, exactly where the description's bounds say (no default position, no
+    // cascading), with its caption.
+    CreateOurs(kFormClass, FormStyle(form), 0, nullptr, form.Bounds(), form.Caption());
     backend_.SetMainWindow(hwnd_);
   }
   ~FormPeer() override {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     if (backend_.MainWindow() == hwnd_) backend_.SetMainWindow(nullptr);
   }
 
@@ -30,17 +31,11 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
   void SetBounds(const Rect& r) override {
     if (r == shown_bounds_) return;
     shown_bounds_ = r;
-    const RECT frame = Frame(r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
-                             static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    RECT frame{r.left, r.top, r.left + r.width, r.top + r.height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-
-  // The window around a client area.
-  static RECT Frame(const Rect& client, DWORD style, DWORD ex_style) {
-    RECT frame{client.left, client.top, client.left + client.width, client.top + client.height};
-    AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-    return frame;
   }
 
   void Show() override {
@@ -48,60 +43,29 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
     UpdateWindow(hwnd_);
   }
 
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+ private:
+  bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     Form& form = static_cast<Form&>(control_);
     switch (message) {
       case WM_ACTIVATE:
         // Not DefWindowProc, which would put the focus on the window itself: the layer gives
         // it back to the control that had it.
         form.NativeActivate(LOWORD(wparam) != WA_INACTIVE);
-        return 0;
+        return true;
       case WM_CLOSE:
         // The layer decides; the window goes when the application destroys the form.
         form.NativeCloseRequest();
-        return 0;
+        return true;
       default:
-        break;
+        return ChildNotification(message, wparam, lparam, result);
     }
-    LRESULT result = 0;
-    if (backend_.HandleChildNotification(message, wparam, lparam, result)) return result;
-    return DefWindowProcW(hwnd_, message, wparam, lparam);
   }
 };
 
-LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* peer = reinterpret_cast<FormPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!peer) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return peer->Handle(message, wparam, lparam);
-}
-
 }  // namespace
 
-void RegisterFormClass(HINSTANCE instance, HICON large_icon, HICON small_icon) {
-  WNDCLASSEXW form{};
-  form.cbSize = sizeof(form);
-  form.lpfnWndProc = FormProc;
-  form.hInstance = instance;
-  form.hIcon = large_icon;
-  form.hIconSm = small_icon;
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  RegisterClassExW(&form);
-}
-
 std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
-  // Created hidden, exactly where the description's bounds say (no default position, no
-  // cascading), with its caption.
-  const DWORD style = FormStyle(form);
-  const RECT frame = FormPeer::Frame(form.Bounds(), style, 0);
-  const std::wstring caption = Widen(form.Caption());
-  HWND hwnd = CreateWindowExW(0, kFormClass, caption.c_str(), style, frame.left, frame.top,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              instance_, nullptr);
-  auto peer = std::make_unique<FormPeer>(*this, form, hwnd);
-  peer->Created(form.Bounds(), caption);
-  return peer;
+  return std::make_unique<FormPeer>(*this, form);
 }
 
 }  // namespace widgets::win32

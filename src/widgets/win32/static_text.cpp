@@ -5,21 +5,22 @@
 namespace widgets::win32 {
 namespace {
 
+// A native label; none of its messages are ours, so it is not subclassed.
 class StaticTextPeer : public WindowPeer<ControlPeer> {
  public:
-  using WindowPeer::WindowPeer;
+  StaticTextPeer(Backend& backend, StaticText& text, ControlPeer& parent)
+      : WindowPeer(backend, text) {
+    // SS_NOPREFIX: the caption is shown exactly, "&" included. The parent paints it
+    // transparent.
+    CreateStandard(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, text.Bounds(), text.Caption(),
+                   /*subclass=*/false);
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<ControlPeer> Backend::CreateStaticTextPeer(StaticText& text, ControlPeer& parent) {
-  // SS_NOPREFIX: the caption is shown exactly, "&" included. The parent paints it transparent.
-  const std::wstring caption = Widen(text.Caption());
-  HWND hwnd =
-      CreateChild(*this, parent, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, text.Bounds(), caption);
-  auto peer = std::make_unique<StaticTextPeer>(*this, text, hwnd);
-  peer->Created(text.Bounds(), caption);
-  return peer;
+  return std::make_unique<StaticTextPeer>(*this, text, parent);
 }
 
 }  // namespace widgets::win32

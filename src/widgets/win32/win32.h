@@ -1,5 +1,6 @@
-// Internal to the Win32 backend: the backend's state, the peer base, and helpers shared by the
-// per-control files. Nothing outside src/widgets/win32/ includes this or <windows.h>.
+// Internal to the Win32 backend: the backend's state, the window and peer bases, and helpers
+// shared by the per-control files. Nothing outside src/widgets/win32/ (and this backend's own
+// tests) includes this or <windows.h>.
 #pragma once
 
 #include <windows.h>
@@ -8,20 +9,74 @@
 
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "widgets/backend.h"
 #include "widgets/control.h"
+#include "widgets/win32/utf16.h"
 
 namespace widgets::win32 {
 
-class NativeWindow;
+class ControlWindow;
 
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
-// The modifier keys held when the message being handled was sent.
-ShiftState CurrentShiftState();
+// One native window and the messages it gets. A single window procedure (Procedure, in
+// backend.cpp) serves every window of ours:
+// - A window of one of our classes (RegisterWindowClass) is created with its Window as the
+//   creation parameter, and the procedure keeps it from WM_NCCREATE on, so that the creation
+//   messages reach OnMessage too.
+// - A standard control (EDIT, BUTTON) is subclassed the classic way, by replacing its window
+//   procedure, and keeps its class's procedure for what OnMessage leaves. comctl32's
+//   SetWindowSubclass is not used: it keeps its data in a window property, and under Wine every
+//   property lookup is a round trip to the wine server, once for every message the control
+//   gets.
+class Window {
+ public:
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+
+ protected:
+  Window() = default;
+  // No further message reaches this object; then the window goes.
+  virtual ~Window();
+
+  // Creates a window of one of our classes, with its place and text.
+  void Create(HINSTANCE instance, const wchar_t* window_class, DWORD style, DWORD ex_style,
+              HWND parent, const RECT& place = {}, const wchar_t* text = L"");
+  // Takes a standard control's window: subclassed, or, for one whose messages we need none of
+  // (a label), left as it is.
+  void Take(HWND hwnd, bool subclass);
+  // Lets the window go: no further message reaches this object, and the window is the
+  // caller's to destroy.
+  HWND Release();
+
+  // A message for this window: true when it is fully handled, with its result; what it leaves
+  // goes to the window's own handling. This object may no longer exist when it returns (a
+  // handler may have destroyed its control).
+  virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  // The window's own handling: its class's procedure for a standard control, DefWindowProc for
+  // one of ours.
+  LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam) const;
+
+  HWND hwnd_ = nullptr;
+
+ private:
+  friend void RegisterWindowClass(HINSTANCE, const wchar_t*, HICON, HICON);
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+  WNDPROC original_ = nullptr;
+  bool dispatched_ = false;
+};
+
+// Registers one of our window classes, whose messages go to the Window that created each: the
+// arrow cursor, the dialog face as background, and the icons of a top-level window.
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, HICON icon = nullptr,
+                         HICON small_icon = nullptr);
+
+// Our window classes, registered at initialisation.
+inline constexpr const wchar_t* kFormClass = L"QuilletForm";
+inline constexpr const wchar_t* kPanelClass = L"QuilletPanel";
 
 // Everything the backend keeps, in one place.
 class Backend : public widgets::Backend {
@@ -38,37 +93,39 @@ class Backend : public widgets::Backend {
   std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
                                                             ControlPeer& parent) override;
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
-  // Between the two, the peers hold their text and check-state changes back (Hold), and they
-  // are applied once, at the end: a control whose handlers rewrite it nine times within one
-  // event (the CV value field, as the nested box clicks write their running sums) is written,
-  // and repainted, once.
-  void BeginEvent() override { holding_ = true; }
-  void EndEvent() override;
-  bool Holding() const { return holding_; }
-  void Hold(NativeWindow& window);
-  void Forget(NativeWindow& window);
-  // A peer that goes during an event leaves its window to go at the end of it, when the program
-  // may be ending (Quit) and its window off the screen: destroyed there, a window asks for
-  // nothing to be repainted.
-  void DestroyWindowOf(HWND hwnd);
-
   void RunLoop() override;
   void Quit() override;
   void WakeForPosted() override;
   void ExitProcessNow(int status) override;
+
+  // Between the two, the controls' windows hold their text, check-state and bounds changes
+  // back (Hold), and they are applied once, at the end: a control whose handlers rewrite it
+  // nine times within one event (the CV value field, as the nested box clicks write their
+  // running sums) is written, and repainted, once.
+  void BeginEvent() override { holding_ = true; }
+  void EndEvent() override;
+  bool Holding() const { return holding_; }
+  void Hold(ControlWindow& window);
+  void Forget(ControlWindow& window);
+  // A control that goes during an event leaves its window to go at the end of it, when the
+  // program may be ending (Quit) and its window off the screen: destroyed there, a window asks
+  // for nothing to be repainted.
+  void DestroyWindowOf(HWND hwnd);
 
   HINSTANCE Instance() const { return instance_; }
   HFONT Font() const { return font_; }
   HWND MainWindow() const { return main_window_; }
   void SetMainWindow(HWND hwnd) { main_window_ = hwnd; }
 
-  // Our controls by window handle, so that focus messages can name the other side.
-  void Register(HWND hwnd, Control& control) { controls_[hwnd] = &control; }
-  void Unregister(HWND hwnd) { controls_.erase(hwnd); }
+  // Our controls' windows by handle, so that focus messages can name the other side and a
+  // parent window can hand a child's notification to the child.
+  void Register(ControlWindow& window);
+  void Unregister(HWND hwnd) { windows_.erase(hwnd); }
+  ControlWindow* WindowOf(HWND hwnd) const;
   Control* ControlOf(HWND hwnd) const;
 
-  // The tooltip of the main window; a control with an empty hint has none. A control whose
-  // mouse messages the backend relays (see SubclassedPeer) needs no subclass of the tooltip's.
+  // The tooltip of the main window (control.cpp); a control with an empty hint has none. A
+  // control whose mouse messages its window relays needs no subclass of the tooltip's.
   void SetTooltip(HWND control, const std::string& hint, bool relayed);
   void RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   // A memory device context with the font selected, for measuring text.
@@ -76,17 +133,20 @@ class Backend : public widgets::Backend {
   // The width of a check box's box (SM_CXMENUCHECK).
   int CheckWidth() const { return check_width_; }
 
-  // Notifications that child controls send their parent window (a form or a panel): a check
-  // box was clicked, a label or box asks for its colours. True when handled, with the result.
-  bool HandleChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
-
-  // Messages of a focusable control that the layer must hear of (keys, focus); returns true
-  // and sets result when the message is fully handled.
-  bool HandleControlMessage(Control& control, HWND hwnd, UINT message, WPARAM wparam,
-                            LRESULT& result);
-
  private:
-  static LRESULT CALLBACK QueueProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // The message-only window whose message runs the posted work.
+  class Queue : public Window {
+   public:
+    explicit Queue(Backend& backend) : backend_(backend) {}
+    void Open();
+    void Wake();
+
+   private:
+    bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+    Backend& backend_;
+    bool wake_pending_ = false;
+  };
 
   HINSTANCE instance_;
   HFONT font_ = nullptr;
@@ -96,36 +156,66 @@ class Backend : public widgets::Backend {
   HWND tooltip_ = nullptr;
   HDC measuring_dc_ = nullptr;
   int check_width_ = 0;
-  HWND queue_window_ = nullptr;
-  bool wake_pending_ = false;
   bool holding_ = false;
-  std::vector<NativeWindow*> held_;
+  std::vector<ControlWindow*> held_;
   std::vector<HWND> doomed_;
   bool quitting_ = false;
-  std::unordered_map<HWND, Control*> controls_;
+  std::unordered_map<HWND, ControlWindow*> windows_;
+  Queue queue_{*this};
 };
 
-// The window handle behind any peer of this backend, and the text and bounds it holds back
-// during an event (Backend::Hold), kept here once for every kind of peer.
-class NativeWindow {
+// The window of a control, of any kind: registered with the backend while it lives, in the
+// backend's font, with its hint on the main window's tooltip. The messages that every kind of
+// control handles alike are in control.cpp.
+class ControlWindow : public Window {
  public:
-  explicit NativeWindow(HWND hwnd) : hwnd_(hwnd) {}
-  virtual ~NativeWindow() = default;
-  HWND Handle() const { return hwnd_; }
+  Control& GetControl() const { return control_; }
 
-  // The window was created with these bounds and this text (CreateChild): the first time the
-  // layer hands them on, as it does when the peer is new, they are there already.
-  void Created(const Rect& bounds, std::wstring text);
-  // Applies what the peer held back: the text, then the bounds (a box that its new caption
-  // makes wider is painted once with it, then moved).
+  // A notification that this control sent its parent window (the code of a WM_COMMAND),
+  // handed back by the parent, since what it means is the control's business. True when
+  // handled.
+  virtual bool Notified(WORD /*code*/) { return false; }
+
+  // Applies what the window held back during an event (Backend::Hold): the text, then the
+  // bounds (a box that its new caption makes wider is painted once with it, then moved).
   virtual void ApplyHeld();
 
  protected:
-  // Holds the change back while the backend holds an event's updates, or applies it now.
-  void HoldText(Backend& backend, const std::string& text);
-  void HoldBounds(Backend& backend, const Rect& bounds);
+  ControlWindow(Backend& backend, Control& control) : backend_(backend), control_(control) {}
+  ~ControlWindow() override;
 
-  HWND hwnd_;
+  // The control's window, of one of our classes: top-level without a parent, else a visible
+  // child of the parent's window; at its place (a form's frame around its client area), with
+  // its text.
+  void CreateOurs(const wchar_t* window_class, DWORD style, DWORD ex_style, ControlPeer* parent,
+                  const Rect& bounds, const std::string& text);
+  // A standard control as a visible child of the parent's window, at its bounds with its text,
+  // subclassed unless its messages are of no interest (a label).
+  void CreateStandard(const wchar_t* window_class, DWORD style, DWORD ex_style, ControlPeer& parent,
+                      const Rect& bounds, const std::string& text, bool subclass = true);
+
+  // Holds the change back while the backend holds an event's updates, or applies it now. The
+  // first ones after the window's creation find it with them already.
+  void HoldText(const std::string& text);
+  void HoldBounds(const Rect& bounds);
+
+  // The control's own handling of a message, after its mouse messages went to the tooltip;
+  // as OnMessage.
+  virtual bool HandleMessage(UINT /*message*/, WPARAM /*wparam*/, LPARAM /*lparam*/,
+                             LRESULT& /*result*/) {
+    return false;
+  }
+  // For a control that takes the focus: its keys and its focus arriving and leaving, reported
+  // to the layer. As OnMessage.
+  bool KeyOrFocus(UINT message, WPARAM wparam, LRESULT& result);
+  // For a window that holds controls (a form, a panel): what its children send it. As
+  // OnMessage.
+  bool ChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+  bool Relayed() const { return relayed_; }
+
+  Backend& backend_;
+  Control& control_;
   // The text and bounds held back, while text_held_ and bounds_held_; the bounds the window
   // has; the text it was created with, until the first text is handed on.
   bool text_held_ = false;
@@ -135,27 +225,26 @@ class NativeWindow {
   Rect shown_bounds_;
   bool created_ = false;
   std::wstring created_text_;
+
+ private:
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) final;
+  void Registered(const Rect& bounds, std::wstring text);
+
+  // A subclassed control's mouse messages go to the tooltip from here, rather than through a
+  // subclass of the tooltip's (TTF_SUBCLASS), for the same reason as the subclassing itself
+  // (see Window): a window property looked up at every message.
+  bool relayed_ = false;
 };
 
-// The peer part every control has: one native window, registered while it lives.
+// The peer part every control has: its window, and the properties every kind shows alike.
 template <class Interface>
-class WindowPeer : public Interface, public NativeWindow {
+class WindowPeer : public Interface, public ControlWindow {
  public:
-  WindowPeer(Backend& backend, Control& control, HWND hwnd)
-      : NativeWindow(hwnd), backend_(backend), control_(control) {
-    backend_.Register(hwnd_, control_);
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Font()), FALSE);
-  }
-  ~WindowPeer() override {
-    backend_.Forget(*this);
-    backend_.SetTooltip(hwnd_, {}, relayed_);
-    backend_.Unregister(hwnd_);
-    backend_.DestroyWindowOf(hwnd_);
-  }
+  WindowPeer(Backend& backend, Control& control) : ControlWindow(backend, control) {}
 
-  void SetBounds(const Rect& r) override { HoldBounds(backend_, r); }
-  void SetText(const std::string& text) override { HoldText(backend_, text); }
-  void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, relayed_); }
+  void SetBounds(const Rect& r) override { HoldBounds(r); }
+  void SetText(const std::string& text) override { HoldText(text); }
+  void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, Relayed()); }
   void SetFocus() override { ::SetFocus(hwnd_); }
   // Active Accessibility names a field after the static text just before it among its
   // siblings (it walks GetWindow(GW_HWNDPREV) to the first one, "Providing the Name Property"
@@ -163,75 +252,16 @@ class WindowPeer : public Interface, public NativeWindow {
   // else depends on that order: no two controls overlap, and a static text is no tab stop.
   // The explicit annotation (IAccPropServices::SetHwndPropStr) is only a stub in Wine 8.
   void SetLabel(ControlPeer& label, const std::string&) override {
-    const HWND label_hwnd = dynamic_cast<NativeWindow&>(label).Handle();
+    const HWND label_hwnd = dynamic_cast<Window&>(label).Handle();
     const HWND before = GetWindow(hwnd_, GW_HWNDPREV);
     if (before == label_hwnd) return;
     SetWindowPos(label_hwnd, before ? before : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
-
- protected:
-  Backend& backend_;
-  Control& control_;
-  bool relayed_ = false;
-};
-
-// A standard control (EDIT, BUTTON) whose messages reach the peer first. Subclassed the classic
-// way, by replacing its window procedure: comctl32's SetWindowSubclass keeps its data in a
-// window property, and under Wine every property lookup is a round trip to the wine server,
-// once for every message the control gets. For the same reason the peer relays the control's
-// mouse messages to the tooltip rather than letting the tooltip subclass it too.
-template <class Interface>
-class SubclassedPeer : public WindowPeer<Interface> {
- public:
-  SubclassedPeer(Backend& backend, Control& control, HWND hwnd)
-      : WindowPeer<Interface>(backend, control, hwnd) {
-    this->relayed_ = true;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-  }
-  ~SubclassedPeer() override {
-    SetWindowLongPtrW(this->hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-    SetWindowLongPtrW(this->hwnd_, GWLP_USERDATA, 0);
-  }
-
- protected:
-  // Returns true when the message is fully handled, with its result. The peer may no longer
-  // exist when it returns (a handler may have destroyed its control).
-  virtual bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
-  // The control's own handling.
-  LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam) {
-    return CallWindowProcW(original_, this->hwnd_, message, wparam, lparam);
-  }
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<SubclassedPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
-    const WNDPROC original = self->original_;
-    self->backend_.RelayToTooltip(hwnd, message, wparam, lparam);
-    LRESULT result = 0;
-    if (self->Handle(message, wparam, lparam, result)) return result;
-    return CallWindowProcW(original, hwnd, message, wparam, lparam);
-  }
-
-  WNDPROC original_ = nullptr;
 };
 
 inline HWND HandleOf(ControlPeer& peer) {
-  return dynamic_cast<NativeWindow&>(peer).Handle();
+  return dynamic_cast<Window&>(peer).Handle();
 }
-
-// Creates a visible child window inside a peer's window, with its bounds and text (the peer
-// records them: WindowPeer::Created).
-HWND CreateChild(Backend& backend, ControlPeer& parent, const wchar_t* window_class, DWORD style,
-                 DWORD ex_style, const Rect& bounds, const std::wstring& text);
-
-// Window classes of our own, registered once at initialisation.
-inline constexpr const wchar_t* kFormClass = L"QuilletForm";
-inline constexpr const wchar_t* kPanelClass = L"QuilletPanel";
-void RegisterFormClass(HINSTANCE instance, HICON large_icon, HICON small_icon);
-void RegisterPanelClass(HINSTANCE instance);
 
 }  // namespace widgets::win32

@@ -27,7 +27,7 @@ SCENARIO(LongAddressConfirmedWithEnterRewritesTheOtherSide) {
     Confirm(app, fields[c.field - 1], c.typed);
     EXPECT_TRUE(WaitUntil([&] { return read() == c.after; }));
     EXPECT_EQ(read(), c.after);
-    EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+    EXPECT_TRUE(app.IdleWithNoDialog());
     EXPECT_EQ(w.Checked(), CheckedFor(3));
   }
 }
@@ -77,7 +77,7 @@ SCENARIO(TabFromCV18ConfirmsItAndGoesToTheValueField) {
   const std::vector<std::wstring> expected = {L"7", L"192", L"7"};
   EXPECT_TRUE(WaitUntil([&] { return AddressFields(w) == expected; }));
   EXPECT_EQ(AddressFields(w), expected);
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
 }
 
 SCENARIO(BothCalculatorsWorkSideBySide) {
@@ -92,7 +92,7 @@ SCENARIO(BothCalculatorsWorkSideBySide) {
   Click(w.bits[0]);
   EXPECT_TRUE(WaitUntil([&] { return TextOf(w.edt_4) == L"129"; }));
   EXPECT_EQ(AddressFields(w), address);  // each calculator keeps to its own fields
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ SCENARIO(TypedValueConfirmedWithEnter) {
   EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"128"));
   EXPECT_EQ(w.Checked(), CheckedFor(128));
   EXPECT_EQ(w.Weights(), WeightsFor(128));
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
 }
 
 SCENARIO(ClickingABitBoxAddsItsWeight) {
@@ -29,7 +29,7 @@ SCENARIO(ClickingABitBoxAddsItsWeight) {
   EXPECT_EQ(w.Checked(), CheckedFor(11));
   EXPECT_EQ(w.Weights(), WeightsFor(11));
   EXPECT_EQ(w.Weights()[3], std::wstring(L"  8"));
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ SCENARIO(RangeMessageDismissedByEnterOrEscape) {
     EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"255"));
     EXPECT_EQ(w.Checked(), CheckedFor(255));
     EXPECT_EQ(w.Weights(), WeightsFor(255));
-    EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+    EXPECT_TRUE(app.IdleWithNoDialog());
     EXPECT_TRUE(app.Running());
   }
 }
@@ -79,7 +79,7 @@ SCENARIO(BoxClickAfterTheRangeMessage) {
   EXPECT_EQ(w.Checked(), CheckedFor(247));
   EXPECT_EQ(w.Weights(), WeightsFor(247));
   EXPECT_TRUE(app.Focused() == w.bits[3]);
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
 }
 
 SCENARIO(FilterRefusesALetterInEveryField) {
@@ -116,7 +116,7 @@ HWND PasteAndConfirm(const App& app, const QuilletWindow& w, const std::wstring&
   Chord({VK_SHIFT, VK_HOME});
   Chord({VK_SHIFT, VK_INSERT});
   REQUIRE_TRUE(WaitUntil([&] { return TextOf(w.edt_4) == text; }));
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));  // pasting is not filtered
+  EXPECT_TRUE(app.IdleWithNoDialog());  // pasting is not filtered
   Key(VK_RETURN);
   return app.WaitForDialog();
 }
@@ -133,7 +133,7 @@ SCENARIO(ErrorReportOkGoesOn) {
   ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
   PressDialogButton(box, IDOK);
   app.BackToMain();
-  EXPECT_TRUE(StaysFalse([&] { return !app.Running() || !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
   EXPECT_TRUE(app.Running());
   EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"12x"));
   EXPECT_EQ(w.Checked(), CheckedFor(3));

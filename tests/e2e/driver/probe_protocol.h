@@ -15,4 +15,12 @@ inline constexpr wchar_t kIconReplyMessage[] = L"QuilletE2E.IconReply";
 inline constexpr wchar_t kMemoryQueryMessage[] = L"QuilletE2E.MemoryQuery";
 inline constexpr wchar_t kMemoryReplyMessage[] = L"QuilletE2E.MemoryReply";
 
+// Posted to a window: wParam is the thread to answer. Answered once the window's thread has
+// nothing else to do: the hook sets a timer there, and a thread's loop takes a timer's message
+// only when neither sent nor posted messages, input or painting are waiting (the order of
+// GetMessage, which wine keeps). So the answer comes after the program's posted work and the
+// input sent to it before the question, and after anything they did, a message box included.
+inline constexpr wchar_t kIdleQueryMessage[] = L"QuilletE2E.IdleQuery";
+inline constexpr wchar_t kIdleReplyMessage[] = L"QuilletE2E.IdleReply";
+
 }  // namespace e2e

@@ -74,7 +74,7 @@ SCENARIO(TenThousandConfirmsLeaveNoObjectsBehind) {
   EXPECT_TRUE(after.private_kib < before.private_kib + 256);
   EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"85"));
   EXPECT_EQ(w.Checked(), CheckedFor(85));
-  EXPECT_TRUE(StaysFalse([&] { return !app.Dialogs().empty(); }));
+  EXPECT_TRUE(app.IdleWithNoDialog());
 
   // And it still takes real input.
   Confirm(app, w.edt_4, L"1");

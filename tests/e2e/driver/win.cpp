@@ -75,16 +75,6 @@ void SendKeys(const std::vector<INPUT>& keys) {
 
 }  // namespace
 
-std::string Narrow(const std::wstring& s) {
-  if (s.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr,
-                      nullptr);
-  return out;
-}
-
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   for (;;) {
@@ -92,10 +82,6 @@ bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms) {
     if (GetTickCount64() >= deadline) return pred();
     Sleep(10);
   }
-}
-
-bool StaysFalse(const std::function<bool()>& pred, DWORD quiet_ms) {
-  return !WaitUntil(pred, quiet_ms);
 }
 
 std::wstring ClassOf(HWND w) {
@@ -495,6 +481,18 @@ std::optional<MSG> AskProbe(HWND w, const wchar_t* query_name, const wchar_t* re
 }
 
 }  // namespace
+
+bool App::WaitForIdle() const {
+  return AskProbe(main_, kIdleQueryMessage, kIdleReplyMessage).has_value();
+}
+
+bool App::IdleWithNoDialog() const {
+  if (!WaitForIdle()) {
+    Fail(__FILE__, __LINE__, "the program did not answer the idle question");
+    return false;
+  }
+  return Dialogs().empty() && IsWindowEnabled(main_);
+}
 
 std::optional<Icons> QueryIcons(HWND w) {
   const std::optional<MSG> answer = AskProbe(w, kIconQueryMessage, kIconReplyMessage);

@@ -2,12 +2,6 @@
 // input through SendInput, and the launched program's lifetime.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <functional>
@@ -16,21 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "widgets/win32/utf16.h"
+
 namespace e2e {
 
 // How long any one thing the program is expected to do may take under wine.
 constexpr DWORD kWaitMs = 5000;
 // Starting a process in a booted prefix; the first start of a session takes the longest.
 constexpr DWORD kLaunchMs = 30000;
-// After the expected state is reached, how long nothing else (no message box) may turn up.
-constexpr DWORD kQuietMs = 300;
 
-std::string Narrow(const std::wstring& s);
+using widgets::win32::Narrow;
 
 // Polls every 10 ms until pred holds or timeout_ms passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeout_ms = kWaitMs);
-// Holds that pred stays false for quiet_ms; returns false as soon as it becomes true.
-bool StaysFalse(const std::function<bool()>& pred, DWORD quiet_ms = kQuietMs);
 
 std::wstring ClassOf(HWND w);
 std::wstring TextOf(HWND w);  // WM_GETTEXT, which the system carries across processes
@@ -109,6 +101,13 @@ class App {
   // foreground again and its thread has put the keyboard focus back on one of its controls.
   // Input sent before that may land nowhere. Aborts the scenario if that does not happen.
   void BackToMain() const;
+  // Waits until the program's thread has nothing left to do: the work it posted and the input
+  // sent to it before this call are handled, with everything they did, a message box included
+  // (asked through the probe; probe_protocol.h says how it knows). False without an answer.
+  bool WaitForIdle() const;
+  // Once idle, no message box is up or being made (a modal box disables its owner first): what
+  // a scenario checks where nothing may have turned up.
+  bool IdleWithNoDialog() const;
 
   bool Running() const;
   std::optional<DWORD> WaitForExit(DWORD timeout_ms = kWaitMs) const;

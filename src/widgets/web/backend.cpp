@@ -1,0 +1,295 @@
+// The web backend: the toolkit in a browser page, as DOM elements, compiled with Emscripten.
+//
+// Implemented: a fixed-size window drawn in the page, with a title bar holding its icon, its
+// caption and a close box; panels with a raised one-pixel bevel; labels, right- or left-aligned
+// fields and check boxes at fixed pixel places, in the browser's 8-point interface font;
+// tooltips, two-line where the hint holds a line break; message boxes and the error report as
+// modal dialogs in the page; the fields ask for a numeric on-screen keyboard. Keyboard
+// navigation is the layer's.
+//
+// The loop is a message pump, as on Windows: page.js records what the browser reports as
+// native facts and queues them; Turn takes them one at a time and hands each to the layer.
+// Waiting for the next fact is the module's only suspension (Asyncify), so nothing ever calls
+// into the module while it waits, and a modal dialog runs the same pump nested until its
+// answer comes, as Windows' modal loop does.
+#include "widgets/web/web.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "widgets/application.h"
+#include "widgets/check_box.h"
+#include "widgets/edit.h"
+#include "widgets/form.h"
+
+namespace widgets {
+
+std::unique_ptr<Backend> CreateNativeBackend() {
+  return std::make_unique<web::Backend>();
+}
+
+}  // namespace widgets
+
+namespace widgets::web {
+namespace {
+
+// The page's side of the loop (page.js).
+EM_JS(int, qw_take_fact, (int from_now, int* out), {
+  var fact = (from_now ? QW.now : QW.facts).shift();
+  if (!fact) return 0;
+  HEAP32[out >> 2] = fact.target;
+  HEAP32[(out >> 2) + 1] = fact.other;
+  HEAP32[(out >> 2) + 2] = fact.code;
+  HEAP32[(out >> 2) + 3] = fact.flags;
+  return fact.kind;
+});
+EM_JS(int, qw_next_kind, (), {
+  var fact = QW.facts[0];
+  return fact ? fact.kind : 0;
+});
+EM_ASYNC_JS(void, qw_wait_for_fact, (), { await QW.waitForFact(); });
+EM_JS(void, qw_initialize, (), { QW.initialize(); });
+EM_JS(int, qw_page_focused, (), { return QW.pageFocused ? 1 : 0; });
+EM_JS(char*, qw_executable, (), {
+  var path = decodeURIComponent(new URL(wasmBinaryFile, location.href).pathname);
+  var size = lengthBytesUTF8(path) + 1;
+  var out = _malloc(size);
+  stringToUTF8(path, out, size);
+  return out;
+});
+// The process ends here: the page says so, and the module waits for nothing, for ever.
+EM_ASYNC_JS(void, qw_end_now, (int status), {
+  QW.ended(status);
+  await QW.suspend(new Promise(function(){}));
+});
+
+EM_JS(void, qw_remove, (int id), {
+  var el = QW.el[id];
+  QW.el[id] = null;
+  if (el) el.remove();
+});
+EM_JS(void, qw_place, (int id, int left, int top, int width, int height), {
+  var s = QW.el[id].style;
+  s.left = left + "px";
+  s.top = top + "px";
+  s.width = width + "px";
+  s.height = height + "px";
+});
+EM_JS(void, qw_set_text, (int id, const char* text, int length),
+      { QW.caption(QW.el[id]).textContent = QW.str(text, length); });
+EM_JS(void, qw_set_hint, (int id, const char* hint, int length), {
+  var el = QW.el[id];
+  var text = QW.lines(QW.str(hint, length));
+  if (text) {
+    el.dataset.hint = text;
+    QW.focusable(el).setAttribute("aria-description", text);
+  } else {
+    delete el.dataset.hint;
+    QW.focusable(el).removeAttribute("aria-description");
+  }
+});
+EM_JS(void, qw_focus, (int id), { QW.focusable(QW.el[id]).focus({preventScroll : true}); });
+EM_JS(void, qw_label, (int id, int label), {
+  var target = QW.focusable(QW.el[id]);
+  var el = QW.el[label];
+  el.id = el.id || "qw-" + label;
+  target.setAttribute("aria-labelledby", el.id);
+});
+
+ShiftState ShiftOf(int flags) {
+  return {.shift = (flags & 1) != 0, .ctrl = (flags & 2) != 0, .alt = (flags & 4) != 0};
+}
+
+bool IsFocusFact(int kind) {
+  return kind == static_cast<int>(FactKind::kFocusIn) ||
+         kind == static_cast<int>(FactKind::kFocusOut);
+}
+
+}  // namespace
+
+void RemoveElement(Backend& backend, int id) {
+  // No more reports: the control is going, and the browser moves the focus off an element it
+  // removes.
+  backend.Unregister(id);
+  qw_remove(id);
+}
+
+void PlaceElement(int id, int left, int top, int width, int height) {
+  qw_place(id, left, top, width, height);
+}
+
+void SetElementText(int id, const std::string& text) {
+  qw_set_text(id, text.data(), static_cast<int>(text.size()));
+}
+
+void SetElementHint(int id, const std::string& hint) {
+  qw_set_hint(id, hint.data(), static_cast<int>(hint.size()));
+}
+
+void FocusElement(Backend& backend, int id) {
+  qw_focus(id);
+  backend.HandleNow();
+}
+
+void LabelElement(int id, int label) {
+  qw_label(id, label);
+}
+
+Backend::Backend() = default;
+
+Backend::~Backend() = default;
+
+void Backend::Initialize() {
+  // What the page reported before the program began is not the program's.
+  qw_initialize();
+  page_focused_ = qw_page_focused() != 0;
+}
+
+std::string Backend::ExecutablePath() const {
+  char* path = qw_executable();
+  std::string out(path);
+  std::free(path);
+  return out;
+}
+
+int Backend::Register(Control& control) {
+  // Numbers are never used twice in one page, whichever backend took them: a fact still queued
+  // for a control of an earlier application can never name one of a later one.
+  static int next_id = 1;
+  const int id = next_id++;
+  controls_[id] = &control;
+  return id;
+}
+
+void Backend::Unregister(int id) {
+  auto it = controls_.find(id);
+  if (it == controls_.end()) return;
+  if (focused_ == it->second) focused_ = nullptr;
+  controls_.erase(it);
+}
+
+Control* Backend::ControlOf(int id) const {
+  auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+void Backend::RunLoop() {
+  while (!quit_) Turn();
+}
+
+void Backend::Turn() {
+  if (!RunDue()) qw_wait_for_fact();
+}
+
+bool Backend::RunDue() {
+  HandleNow();
+  // Posted work runs after the native event being handled, the focus changes it brought
+  // included, and before any further input.
+  if (wake_pending_ && !IsFocusFact(qw_next_kind())) {
+    wake_pending_ = false;
+    if (Application* app = Application::Instance()) app->RunPosted();
+    return true;
+  }
+  Fact fact;
+  const int kind = qw_take_fact(0, &fact.target);
+  if (kind == 0) return false;
+  fact.kind = static_cast<FactKind>(kind);
+  Handle(fact);
+  return true;
+}
+
+void Backend::HandleNow() {
+  Fact fact;
+  while (const int kind = qw_take_fact(1, &fact.target)) {
+    fact.kind = static_cast<FactKind>(kind);
+    Handle(fact);
+  }
+}
+
+void Backend::Handle(const Fact& fact) {
+  Control* target = ControlOf(fact.target);
+  switch (fact.kind) {
+    case FactKind::kFocusIn:
+      if (!target) return;
+      focused_ = target;
+      target->NativeFocusIn();
+      return;
+    case FactKind::kFocusOut:
+      if (!target) return;
+      if (focused_ == target) focused_ = nullptr;
+      target->NativeFocusOut(ControlOf(fact.other));
+      return;
+    case FactKind::kActivate:
+    case FactKind::kDeactivate:
+      page_focused_ = fact.kind == FactKind::kActivate;
+      // While a dialog shows, it is the active window; the window is activated again when the
+      // dialog closes, if the page still has the focus then.
+      if (!Modal() && main_form_) main_form_->NativeActivate(page_focused_);
+      return;
+    case FactKind::kDialogAnswer: {
+      auto dialog = std::find_if(dialogs_.begin(), dialogs_.end(),
+                                 [&](const Dialog& d) { return d.id == fact.target; });
+      if (dialog != dialogs_.end()) dialog->answer = static_cast<DialogAnswer>(fact.code);
+      return;
+    }
+    default:
+      break;
+  }
+  // Input meant for the window: while a dialog shows, the dialog has taken the keyboard and
+  // the mouse, and what was on its way to the window goes nowhere (on Windows a modal box
+  // takes the focus and the mouse capture, and a click's release never reaches the box it
+  // began on; the layer completes such a click).
+  if (Modal()) return;
+  switch (fact.kind) {
+    case FactKind::kKeyDown:
+      HandleKeyDown(fact);
+      return;
+    case FactKind::kKeyUp:
+      // The release goes wherever the focus is by now.
+      if (focused_) focused_->NativeKeyUp(fact.code, ShiftOf(fact.flags));
+      return;
+    case FactKind::kChar:
+      HandleChar(focused_, static_cast<char32_t>(fact.code));
+      return;
+    case FactKind::kComposed:
+      if (dynamic_cast<Edit*>(target)) EditComposed(fact.target);
+      return;
+    case FactKind::kBoxMouseDown:
+      if (auto* box = dynamic_cast<CheckBox*>(target)) BoxPressed(*this, *box, fact.target);
+      return;
+    case FactKind::kBoxClick:
+      if (auto* box = dynamic_cast<CheckBox*>(target)) BoxClicked(*box, fact.target);
+      return;
+    case FactKind::kClose:
+      if (auto* form = dynamic_cast<Form*>(target)) form->NativeCloseRequest();
+      return;
+    default:
+      return;
+  }
+}
+
+void Backend::HandleKeyDown(const Fact& fact) {
+  Control* control = focused_;
+  if (!control) return;
+  const ShiftState shift = ShiftOf(fact.flags);
+  if (control->NativeKeyDown(fact.code, shift)) return;
+  // The keys whose character the browser does not type by itself (page.js cancelled them):
+  // Enter, Backspace, Escape, Ctrl plus a letter. The others' characters come as kChar facts.
+  const std::optional<char32_t> c = FixedCharacterOf(fact.code, shift);
+  if (c && *c != 0 && focused_ == control) HandleChar(control, *c);
+}
+
+void Backend::HandleChar(Control* control, char32_t c) {
+  auto* edit = dynamic_cast<Edit*>(control);
+  if (!edit || !edit->Peer()) return;
+  const int id = IdOf(*edit->Peer());
+  const char32_t given = edit->NativeChar(c);
+  // The field types what the layer gave it, if it is still there.
+  if (given != 0 && ControlOf(id) == edit) EditTypes(id, given);
+}
+
+void Backend::ExitProcessNow(int status) {
+  qw_end_now(status);
+}
+
+}  // namespace widgets::web

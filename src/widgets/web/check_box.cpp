@@ -1,0 +1,71 @@
+#include "widgets/check_box.h"
+
+#include "widgets/web/web.h"
+
+namespace widgets::web {
+namespace {
+
+// A check box: the box and its caption in one label, the box on the left. The box changes only
+// when the backend says so (page.js cancels the browser's own toggle): a user's click is a fact
+// the layer hears first.
+EM_JS(void, qw_make_box, (int id, int parent), {
+  var el = document.createElement("label");
+  el.className = "qw-check";
+  el.dataset.q = id;
+  var box = document.createElement("input");
+  box.type = "checkbox";
+  var caption = document.createElement("span");
+  caption.className = "qw-caption";
+  el.appendChild(box);
+  el.appendChild(caption);
+  el.qwCaption = caption;
+  QW.area(parent).appendChild(el);
+  QW.el[id] = el;
+});
+EM_JS(void, qw_box_set, (int id, int checked),
+      { QW.el[id].querySelector("input").checked = !!checked; });
+EM_JS(int, qw_box_toggle, (int id), {
+  var box = QW.el[id].querySelector("input");
+  box.checked = !box.checked;
+  return box.checked ? 1 : 0;
+});
+EM_JS(int, qw_box_width, (int id, const char* text, int length),
+      { return QW.textWidth(QW.el[id].qwCaption, QW.str(text, length)); });
+
+// The box, the gap after it, and room around the caption, as the page's style draws them.
+constexpr int kBoxAndGap = 13 + 5;
+constexpr int kSlack = 3;
+constexpr int kHeight = 17;
+
+class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
+ public:
+  CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : ElementPeer(backend, box) {
+    qw_make_box(id_, IdOf(parent));
+  }
+
+  void SetChecked(bool checked) override { qw_box_set(id_, checked ? 1 : 0); }
+
+  Size PreferredSize(const std::string& caption) const override {
+    return {
+        kBoxAndGap + qw_box_width(id_, caption.data(), static_cast<int>(caption.size())) + kSlack,
+        kHeight};
+  }
+};
+
+}  // namespace
+
+void BoxPressed(Backend& backend, CheckBox& box, int id) {
+  box.NativeMouseDown();
+  if (backend.ControlOf(id) == &box) FocusElement(backend, id);
+}
+
+void BoxClicked(CheckBox& box, int id) {
+  box.NativeToggled(qw_box_toggle(id) != 0);
+}
+
+std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box,
+                                                                   ControlPeer& parent) {
+  return std::make_unique<CheckBoxPeer>(*this, box, parent);
+}
+
+}  // namespace widgets::web

@@ -1,0 +1,84 @@
+#include "widgets/edit.h"
+
+#include <cstdlib>
+
+#include "widgets/web/web.h"
+
+namespace widgets::web {
+namespace {
+
+// A single-line field. Typing reaches it through the layer (page.js cancels the browser's own
+// insertion and the backend types what the layer gives back); Delete, the arrows, Home, End and
+// its own menu (paste, cut, undo) are the field's. A numeric field asks on-screen keyboards for
+// digits.
+EM_JS(void, qw_make_field, (int id, int parent, int right, int numeric), {
+  var el = document.createElement("input");
+  el.type = "text";
+  el.className = "qw-field";
+  el.dataset.q = id;
+  el.autocomplete = "off";
+  el.spellcheck = false;
+  el.setAttribute("autocapitalize", "off");
+  el.setAttribute("autocorrect", "off");
+  if (numeric) el.inputMode = "numeric";
+  el.style.textAlign = right ? "right" : "left";
+  QW.area(parent).appendChild(el);
+  QW.el[id] = el;
+});
+EM_JS(void, qw_field_set, (int id, const char* text, int length), {
+  var el = QW.el[id];
+  el.value = QW.str(text, length);
+  el.setSelectionRange(0, 0);
+});
+EM_JS(char*, qw_field_get, (int id, int* length), {
+  var text = QW.el[id].value;
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  HEAP32[length >> 2] = stringToUTF8(text, out, size);
+  return out;
+});
+EM_JS(void, qw_field_select_all, (int id), {
+  var el = QW.el[id];
+  el.setSelectionRange(0, el.value.length);
+});
+EM_JS(void, qw_field_type, (int id, int c), { QW.typeInto(QW.el[id], c); });
+EM_JS(void, qw_field_composed, (int id), { QW.restoreComposed(id); });
+
+class EditPeer : public ElementPeer<widgets::EditPeer> {
+ public:
+  EditPeer(Backend& backend, Edit& edit, ControlPeer& parent) : ElementPeer(backend, edit) {
+    qw_make_field(id_, IdOf(parent), edit.GetAlignment() == Alignment::kRight ? 1 : 0,
+                  edit.Numeric() ? 1 : 0);
+  }
+
+  // As a native field does when its text is replaced: the caret goes to the start.
+  void SetText(const std::string& text) override {
+    qw_field_set(id_, text.data(), static_cast<int>(text.size()));
+  }
+
+  std::string GetText() const override {
+    int length = 0;
+    char* text = qw_field_get(id_, &length);
+    std::string out(text, static_cast<std::size_t>(length));
+    std::free(text);
+    return out;
+  }
+
+  void SelectAll() override { qw_field_select_all(id_); }
+};
+
+}  // namespace
+
+void EditTypes(int id, char32_t c) {
+  qw_field_type(id, static_cast<int>(c));
+}
+
+void EditComposed(int id) {
+  qw_field_composed(id);
+}
+
+std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer& parent) {
+  return std::make_unique<EditPeer>(*this, edit, parent);
+}
+
+}  // namespace widgets::web

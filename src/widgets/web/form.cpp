@@ -1,0 +1,97 @@
+#include "widgets/form.h"
+
+#include "widgets/web/web.h"
+
+namespace widgets::web {
+namespace {
+
+// The window: a frame with a title bar (the icon, the caption, and the close box when the form
+// has a system menu) over a client area of the form's size. The page lays the window out; the
+// client area's place on the screen is the browser's to give.
+EM_JS(void, qw_make_form, (int id, int close_box), {
+  var w = document.createElement("div");
+  w.className = "qw-window";
+  w.dataset.q = id;
+  w.hidden = true;
+  w.setAttribute("role", "application");
+  var bar = document.createElement("div");
+  bar.className = "qw-titlebar";
+  var icon = document.createElement("img");
+  icon.className = "qw-icon";
+  icon.src = QW.iconUrl;
+  icon.alt = "";
+  var caption = document.createElement("span");
+  caption.className = "qw-caption";
+  bar.appendChild(icon);
+  bar.appendChild(caption);
+  if (close_box) {
+    var close = document.createElement("button");
+    close.type = "button";
+    close.className = "qw-close";
+    close.tabIndex = -1;
+    close.setAttribute("aria-label", "Close");
+    close.title = "Close";
+    bar.appendChild(close);
+  }
+  var client = document.createElement("div");
+  client.className = "qw-client";
+  w.appendChild(bar);
+  w.appendChild(client);
+  w.qwArea = client;
+  w.qwCaption = caption;
+  w.setAttribute("aria-label", "");
+  (document.getElementById("quillet") || document.body).appendChild(w);
+  QW.el[id] = w;
+});
+EM_JS(void, qw_size_form, (int id, int width, int height), {
+  var s = QW.el[id].qwArea.style;
+  s.width = width + "px";
+  s.height = height + "px";
+});
+EM_JS(void, qw_caption_form, (int id, const char* text, int length), {
+  var caption = QW.str(text, length);
+  var w = QW.el[id];
+  w.qwCaption.textContent = caption;
+  w.setAttribute("aria-label", caption);
+  document.title = caption;
+});
+EM_JS(void, qw_show_form, (int id), { QW.el[id].hidden = false; });
+
+class FormPeer : public ElementPeer<widgets::FormPeer> {
+ public:
+  FormPeer(Backend& backend, Form& form) : ElementPeer(backend, form) {
+    qw_make_form(id_, form.GetBorderIcons().system_menu ? 1 : 0);
+    backend_.SetMainForm(&form);
+    backend_.SetMainFormId(id_);
+  }
+  ~FormPeer() override {
+    if (backend_.MainForm() != &control_) return;
+    backend_.SetMainForm(nullptr);
+    backend_.SetMainFormId(0);
+  }
+
+  // The bounds give the client area's size; where it stands is the page's layout.
+  void SetBounds(const Rect& r) override { qw_size_form(id_, r.width, r.height); }
+  void SetText(const std::string& text) override {
+    qw_caption_form(id_, text.data(), static_cast<int>(text.size()));
+  }
+  void SetHint(const std::string&) override {}
+  void SetFocus() override {}
+
+  // Shown in a page that has the focus, the window is the active one, as a desktop activates
+  // a window it shows.
+  void Show() override {
+    qw_show_form(id_);
+    if (backend_.PageFocused() && !backend_.Modal()) {
+      static_cast<Form&>(control_).NativeActivate(true);
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
+  return std::make_unique<FormPeer>(*this, form);
+}
+
+}  // namespace widgets::web

@@ -1,0 +1,544 @@
+// The page side of the web backend (linked in front of the module's own JavaScript).
+//
+// The browser tells us what happens through DOM events. The listeners here never call into
+// the WebAssembly module: calling in while it waits, suspended, for the next event would break
+// it. They only write down native facts (a key went down or up on a control, a character is
+// about to be typed into a field, the focus moved from one control to another, the user
+// clicked a box, asked to close the window or answered a box) and queue them; the backend's
+// loop takes them one at a time (Backend::Turn). Where the layer must decide what happens, the
+// browser's own handling is cancelled here and the backend does it when the layer has decided:
+// every character typed into a field, Tab, a click on a check box.
+//
+// Facts that arise while the module runs are consequences of its own calls (focusing a control
+// reports the focus leaving one control and entering another at once, as on every desktop
+// toolkit): they go on a list of their own, which the backend takes right after the call.
+var QW = {
+  // The element of each peer, by the peer's number; 0 is never used.
+  el: [null],
+  // Facts waiting for the loop, and those that the module's own calls brought.
+  facts: [],
+  now: [],
+  // Whether the module is running (not suspended waiting for something).
+  running: true,
+  // The loop's wait: resolved, from a task of its own, once a fact is queued.
+  wake: null,
+  wakeQueued: false,
+  channel: new MessageChannel(),
+  // Dialogs showing, newest last.
+  dialogs: [],
+  pageFocused: document.hasFocus(),
+  // The tooltip: its element, the element it is for, and its timer.
+  tip: null,
+  tipFor: null,
+  tipTimer: 0,
+  // A field's text before an input method began composing in it.
+  composing: null,
+
+  // The kinds of fact; the backend has the same numbers (web.h).
+  KEY_DOWN: 1, KEY_UP: 2, CHAR: 3, FOCUS_IN: 4, FOCUS_OUT: 5, BOX_MOUSE_DOWN: 6,
+  BOX_CLICK: 7, CLOSE: 8, ACTIVATE: 9, DEACTIVATE: 10, DIALOG_ANSWER: 11, COMPOSED: 12,
+
+  push: function(kind, target, other, code, flags) {
+    var fact = {kind: kind, target: target | 0, other: other | 0, code: code | 0,
+                flags: flags | 0};
+    if (QW.running) {
+      QW.now.push(fact);
+      return;
+    }
+    QW.facts.push(fact);
+    // Not from inside this event's dispatch: the whole event, its default action included (a
+    // click's focus change), has happened by the time the loop takes its facts.
+    if (QW.wake && !QW.wakeQueued) {
+      QW.wakeQueued = true;
+      QW.channel.port2.postMessage(0);
+    }
+  },
+
+  // The one way the module waits: for a promise, with the listeners queueing meanwhile.
+  suspend: async function(promise) {
+    QW.running = false;
+    try {
+      return await promise;
+    } finally {
+      QW.running = true;
+    }
+  },
+  waitForFact: function() {
+    if (QW.facts.length) return Promise.resolve();
+    return QW.suspend(new Promise(function(resolve) { QW.wake = resolve; }));
+  },
+
+  idOf: function(node) {
+    for (; node && node.nodeType === 1; node = node.parentNode) {
+      if (node.dataset && node.dataset.q) return node.dataset.q | 0;
+    }
+    return 0;
+  },
+  // The control an event is about: a field, a box (its label and input alike), the form.
+  controlOf: function(node) {
+    var id = QW.idOf(node);
+    return id ? QW.el[id] : null;
+  },
+  isField: function(el) { return !!el && el.tagName === "INPUT" && el.type === "text"; },
+  isBox: function(el) { return !!el && el.classList.contains("qw-check"); },
+
+  modifiers: function(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  },
+
+  // The key as Windows names it (a virtual-key code): the key itself whatever the modifiers
+  // and the layout make it type, so that Shift+1 is still the key 1.
+  keyCode: function(e) {
+    var code = e.code || "";
+    var m = /^Key([A-Z])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Numpad([0-9])$/.exec(code);
+    if (m) return 0x60 + (m[1] | 0);
+    m = /^F([0-9]+)$/.exec(code);
+    if (m) return 0x6F + (m[1] | 0);
+    var named = {
+      Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Escape: 27, Space: 32, PageUp: 33,
+      PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+      ArrowDown: 40, Insert: 45, Delete: 46, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17,
+      ControlRight: 17, AltLeft: 18, AltRight: 18
+    };
+    if (named[code]) return named[code];
+    // No physical key named (an on-screen keyboard, a synthetic event): the browser's own
+    // code, which is Windows' where it has one (229 while an input method composes).
+    return e.keyCode | 0;
+  },
+
+  // Keys whose effect in a field the layer decides: their characters meet the typed-character
+  // event before the field sees them (Enter 13, Backspace 8, Escape 27, Ctrl plus a letter its
+  // control character), and Tab is the layer's navigation. The browser's own handling (delete
+  // backward, select all, copy, paste, undo, find) must not happen.
+  layerDecides: function(vk, e) {
+    if (vk === 9) return true;
+    if (e.altKey || e.metaKey) return false;
+    if (vk === 8 || vk === 13 || vk === 27) return true;
+    return e.ctrlKey && vk >= 65 && vk <= 90;
+  },
+
+  // Every character of a text, one fact each (code points, not UTF-16 units).
+  pushChars: function(target, text) {
+    for (var c of text) QW.push(QW.CHAR, target, 0, c.codePointAt(0), 0);
+  },
+
+  onKeyDown: function(e) {
+    QW.hideTip();
+    var dialog = QW.dialogs[QW.dialogs.length - 1];
+    if (dialog) {
+      QW.dialogKey(dialog, e);
+      return;
+    }
+    var el = QW.controlOf(e.target);
+    if (!el || (!QW.isField(el) && !QW.isBox(el))) return;
+    var vk = QW.keyCode(e);
+    if (QW.isField(el) ? QW.layerDecides(vk, e) : vk === 9) e.preventDefault();
+    QW.push(QW.KEY_DOWN, QW.idOf(el), 0, vk, QW.modifiers(e));
+  },
+  // The release goes wherever the focus is when the loop takes it (the loop decides).
+  onKeyUp: function(e) {
+    QW.push(QW.KEY_UP, 0, 0, QW.keyCode(e), QW.modifiers(e));
+  },
+
+  onBeforeInput: function(e) {
+    var el = QW.controlOf(e.target);
+    if (!QW.isField(el)) return;
+    switch (e.inputType) {
+      case "insertText":
+      case "insertReplacementText":
+        // Typed (on a keyboard of keys or on the screen): the layer decides what goes in.
+        e.preventDefault();
+        if (e.data) QW.pushChars(QW.idOf(el), e.data);
+        else if (e.dataTransfer) QW.pushChars(QW.idOf(el), e.dataTransfer.getData("text/plain"));
+        return;
+      case "insertLineBreak":
+      case "insertParagraph":
+        e.preventDefault();
+        QW.push(QW.CHAR, QW.idOf(el), 0, 13, 0);
+        return;
+      case "deleteContentBackward":
+        // The Backspace key itself was cancelled on its way down; this one comes from an
+        // on-screen keyboard, and its character meets the event like the key's.
+        e.preventDefault();
+        QW.push(QW.CHAR, QW.idOf(el), 0, 8, 0);
+        return;
+      default:
+        // Delete, pasting or cutting from the field's own menu, its undo: the field's own.
+        return;
+    }
+  },
+  // An input method composes in the field and cannot be stopped while it does; once it
+  // commits, the field goes back to what it held and the committed text is typed, character
+  // by character, through the layer.
+  onCompositionStart: function(e) {
+    var el = QW.controlOf(e.target);
+    if (!QW.isField(el)) return;
+    QW.composing = {el: el, value: el.value, start: el.selectionStart, end: el.selectionEnd};
+  },
+  onCompositionEnd: function(e) {
+    var el = QW.controlOf(e.target);
+    if (!QW.isField(el) || !QW.composing || QW.composing.el !== el) return;
+    el.dataset.before = JSON.stringify(QW.composing);
+    QW.composing = null;
+    QW.push(QW.COMPOSED, QW.idOf(el), 0, 0, 0);
+    if (e.data) QW.pushChars(QW.idOf(el), e.data);
+  },
+  restoreComposed: function(id) {
+    var el = QW.el[id];
+    if (!el || !el.dataset.before) return;
+    var before = JSON.parse(el.dataset.before);
+    delete el.dataset.before;
+    el.value = before.value;
+    el.setSelectionRange(before.start, before.end);
+  },
+
+  onFocusIn: function(e) {
+    var id = QW.idOf(e.target);
+    var el = id && QW.el[id];
+    if (el && (QW.isField(el) || QW.isBox(el)) && e.target === QW.focusable(el)) {
+      QW.push(QW.FOCUS_IN, id, 0, 0, 0);
+    }
+  },
+  onFocusOut: function(e) {
+    var id = QW.idOf(e.target);
+    var el = id && QW.el[id];
+    if (!el || (!QW.isField(el) && !QW.isBox(el)) || e.target !== QW.focusable(el)) return;
+    // Another program (tab, window) taking the focus: as on a desktop, the window hears of
+    // it first, then the control loses the focus to nowhere in the window.
+    if (!document.hasFocus() && QW.pageFocused) {
+      QW.pageFocused = false;
+      QW.push(QW.DEACTIVATE, 0, 0, 0, 0);
+    }
+    var to = e.relatedTarget ? QW.idOf(e.relatedTarget) : 0;
+    QW.push(QW.FOCUS_OUT, id, to, 0, 0);
+  },
+  onWindowFocus: function(e) {
+    if (e.target !== window || QW.pageFocused) return;
+    QW.pageFocused = true;
+    QW.push(QW.ACTIVATE, 0, 0, 0, 0);
+  },
+  onWindowBlur: function(e) {
+    if (e.target !== window || !QW.pageFocused) return;
+    QW.pageFocused = false;
+    QW.push(QW.DEACTIVATE, 0, 0, 0, 0);
+  },
+
+  // The element of a control that takes the focus: a box's input, a field itself.
+  focusable: function(el) {
+    return QW.isBox(el) ? el.querySelector("input") : el;
+  },
+
+  onMouseDown: function(e) {
+    QW.hideTip();
+    var dialog = QW.dialogs[QW.dialogs.length - 1];
+    if (dialog) {
+      // Only the box's buttons take the focus, and only with the primary button.
+      if (!(e.button === 0 && e.target.closest && e.target.closest(".qw-dialog button") &&
+            dialog.contains(e.target))) {
+        e.preventDefault();
+      }
+      return;
+    }
+    var el = QW.controlOf(e.target);
+    // A field takes the focus and places its caret as a field does; a right click opens its
+    // menu.
+    if (QW.isField(el)) return;
+    // Nothing else takes the focus by the mouse on its own: the focus stays where it is when
+    // a panel, a label or the frame is clicked.
+    e.preventDefault();
+    if (QW.isBox(el) && e.button === 0) QW.push(QW.BOX_MOUSE_DOWN, QW.idOf(el), 0, 0, 0);
+  },
+  onClick: function(e) {
+    var dialog = QW.dialogs[QW.dialogs.length - 1];
+    if (dialog) {
+      var button = e.target.closest && e.target.closest("button");
+      if (button && dialog.contains(button)) {
+        e.preventDefault();
+        QW.answer(dialog, button.dataset.answer | 0);
+      }
+      return;
+    }
+    var el = QW.controlOf(e.target);
+    if (QW.isBox(el)) {
+      // The box changes when the layer has heard of the click (the backend sets it).
+      e.preventDefault();
+      QW.push(QW.BOX_CLICK, QW.idOf(el), 0, 0, 0);
+      return;
+    }
+    var close = e.target.closest && e.target.closest(".qw-close");
+    if (close && e.button === 0) {
+      QW.push(QW.CLOSE, QW.idOf(close), 0, 0, 0);
+    }
+  },
+
+  // Dialogs: answered by their buttons, Enter (the focused button, else the default one),
+  // Escape, the close box, or the access key of OK; Tab walks their buttons.
+  ANSWER_OK: 1, ANSWER_CANCEL: 2, ANSWER_ESCAPE: 3, ANSWER_CLOSE: 4,
+  dialogKey: function(dialog, e) {
+    var buttons = Array.prototype.slice.call(dialog.querySelectorAll(".qw-buttons button"));
+    var focused = buttons.indexOf(document.activeElement);
+    switch (e.key) {
+      case "Enter":
+        e.preventDefault();
+        QW.answer(dialog, focused >= 0 ? buttons[focused].dataset.answer | 0 : QW.ANSWER_OK);
+        return;
+      case "Escape":
+        e.preventDefault();
+        QW.answer(dialog, QW.ANSWER_ESCAPE);
+        return;
+      case "Tab":
+        e.preventDefault();
+        var step = e.shiftKey ? buttons.length - 1 : 1;
+        buttons[((focused < 0 ? 0 : focused) + step) % buttons.length].focus();
+        return;
+      case "o":
+      case "O":
+        if (!e.ctrlKey && !e.metaKey) {
+          e.preventDefault();
+          QW.answer(dialog, QW.ANSWER_OK);
+        }
+        return;
+      case " ":
+        return;  // the focused button clicks on the release, as buttons do
+      default:
+        if (!e.ctrlKey && !e.altKey && !e.metaKey && e.key.length === 1) e.preventDefault();
+        return;
+    }
+  },
+  answer: function(dialog, how) {
+    if (dialog.dataset.answered) return;
+    dialog.dataset.answered = how;
+    QW.push(QW.DIALOG_ANSWER, dialog.dataset.dialog | 0, 0, how, 0);
+  },
+
+  // Tooltips: a control's hint, shown a moment after the pointer comes to rest on it, under
+  // the pointer; gone when the pointer leaves, a button or key goes down, or a dialog shows.
+  onMouseOver: function(e) {
+    var el = e.target.closest && e.target.closest("[data-hint]");
+    if (el === QW.tipFor) return;
+    QW.hideTip();
+    if (!el || !el.dataset.hint || QW.dialogs.length) return;
+    QW.tipFor = el;
+    var x = e.clientX, y = e.clientY;
+    QW.tipTimer = setTimeout(function() { QW.showTip(el, x, y); }, 500);
+  },
+  onMouseMove: function(e) {
+    if (QW.tipFor && !QW.tip) {
+      var el = QW.tipFor;
+      clearTimeout(QW.tipTimer);
+      var x = e.clientX, y = e.clientY;
+      QW.tipTimer = setTimeout(function() { QW.showTip(el, x, y); }, 500);
+    }
+  },
+  onMouseOut: function(e) {
+    if (QW.tipFor && !QW.tipFor.contains(e.relatedTarget)) QW.hideTip();
+  },
+  showTip: function(el, x, y) {
+    if (!el.isConnected || QW.dialogs.length) return;
+    var tip = document.createElement("div");
+    tip.className = "qw-tooltip";
+    tip.setAttribute("role", "tooltip");
+    tip.textContent = el.dataset.hint;
+    document.body.appendChild(tip);
+    // Under the pointer, kept inside the page.
+    var left = Math.min(x, document.documentElement.clientWidth - tip.offsetWidth - 2);
+    var top = y + 20;
+    if (top + tip.offsetHeight > document.documentElement.clientHeight) {
+      top = y - tip.offsetHeight - 4;
+    }
+    tip.style.left = Math.max(0, left) + "px";
+    tip.style.top = Math.max(0, top) + "px";
+    QW.tip = tip;
+  },
+  hideTip: function() {
+    clearTimeout(QW.tipTimer);
+    QW.tipTimer = 0;
+    QW.tipFor = null;
+    if (QW.tip) QW.tip.remove();
+    QW.tip = null;
+  },
+
+  // The end of the process: the window is gone, and the page says so, with a way back.
+  ended: function(status) {
+    QW.hideTip();
+    var root = document.getElementById("quillet") || document.body;
+    root.textContent = "";
+    var line = document.createElement("p");
+    line.className = "qw-ended";
+    line.textContent = "Quillet has ended.";
+    var again = document.createElement("button");
+    again.type = "button";
+    again.textContent = "Start Quillet again";
+    again.addEventListener("click", function() { location.reload(); });
+    root.appendChild(line);
+    root.appendChild(again);
+    document.title = "Quillet has ended";
+    document.documentElement.dataset.exitStatus = String(status);
+  },
+
+  // The look of the window, its controls, dialogs and tooltips. The layout is in pixels made
+  // for an 8-point interface font: the browser's system interface font keeps that size here.
+  STYLE: [
+    ".qw-window{display:inline-block;vertical-align:top;text-align:left;background:#f0f0f0;",
+    "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
+    "font:8pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",
+    ".qw-window[hidden]{display:none}",
+    ".qw-titlebar{display:flex;align-items:center;height:26px;background:#fff;",
+    "font:9pt system-ui,sans-serif;color:#000}",
+    ".qw-icon{width:16px;height:16px;margin:0 7px 0 6px;flex:none}",
+    ".qw-titlebar .qw-caption{flex:1;white-space:pre;overflow:hidden;padding-left:2px}",
+    ".qw-close{position:relative;flex:none;width:40px;height:26px;margin:0;padding:0;",
+    "border:0;background:transparent;cursor:default}",
+    ".qw-close::before,.qw-close::after{content:'';position:absolute;left:14px;top:12px;",
+    "width:12px;height:1px;background:#000;transform:rotate(45deg)}",
+    ".qw-close::after{transform:rotate(-45deg)}",
+    ".qw-close:hover{background:#e81123}",
+    ".qw-close:hover::before,.qw-close:hover::after{background:#fff}",
+    ".qw-client{position:relative;overflow:hidden}",
+    ".qw-panel{position:absolute;overflow:hidden;box-shadow:inset 1px 1px #fff,",
+    "inset -1px -1px #a0a0a0}",
+    ".qw-label{position:absolute;white-space:pre}",
+    ".qw-field{position:absolute;box-sizing:border-box;margin:0;padding:0 3px;",
+    "border:1px solid #7a7a7a;border-radius:0;background:#fff;color:#000;font:inherit;",
+    "outline:none;user-select:text;-webkit-user-select:text}",
+    ".qw-field:focus{border-color:#0078d7}",
+    ".qw-check{position:absolute;display:flex;align-items:center;white-space:pre}",
+    ".qw-check input{appearance:none;-webkit-appearance:none;flex:none;box-sizing:border-box;",
+    "width:13px;height:13px;margin:0 5px 0 0;border:1px solid #333;border-radius:0;",
+    "background:#fff}",
+    ".qw-check input:checked{background:#fff url(\"data:image/svg+xml,",
+    "%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'%3E%3Cpath d='M1 4.5l2.5 2.5",
+    " 4.5-5.5' fill='none' stroke='%23000' stroke-width='1.6'/%3E%3C/svg%3E\") center/9px",
+    " no-repeat}",
+    ".qw-check input:focus{outline:none}",
+    ".qw-check input:focus-visible+.qw-caption{outline:1px dotted #000}",
+    ".qw-veil{position:fixed;inset:0;z-index:10;display:flex;align-items:center;",
+    "justify-content:center}",
+    ".qw-dialog{min-width:240px;max-width:min(480px,calc(100vw - 16px));background:#fff;",
+    "text-align:left;",
+    "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 24px rgba(0,0,0,.35);",
+    "font:9pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",
+    ".qw-dialog .qw-caption{flex:1;padding-left:8px;white-space:pre;overflow:hidden}",
+    ".qw-dialog-body{display:flex;gap:12px;align-items:flex-start;padding:18px 16px}",
+    ".qw-dialog-text{white-space:pre-wrap;overflow-wrap:anywhere;max-height:40vh;",
+    "overflow:auto;padding-top:1px}",
+    ".qw-error-icon{position:relative;flex:none;width:32px;height:32px;border-radius:50%;",
+    "background:#e81123}",
+    ".qw-error-icon::before,.qw-error-icon::after{content:'';position:absolute;left:8px;",
+    "top:15px;width:16px;height:2px;background:#fff;transform:rotate(45deg)}",
+    ".qw-error-icon::after{transform:rotate(-45deg)}",
+    ".qw-buttons{display:flex;justify-content:flex-end;gap:8px;padding:10px 12px;",
+    "background:#f0f0f0;border-top:1px solid #dfdfdf}",
+    ".qw-buttons button{min-width:75px;height:23px;margin:0;font:inherit;color:#000;",
+    "background:#e1e1e1;border:1px solid #adadad;border-radius:0}",
+    ".qw-buttons button:focus{border-color:#0078d7;outline:1px dotted #000;",
+    "outline-offset:-4px}",
+    ".qw-tooltip{position:fixed;z-index:20;padding:2px 4px;background:#ffffe1;color:#000;",
+    "border:1px solid #767676;box-shadow:1px 1px 3px rgba(0,0,0,.3);",
+    "font:8pt system-ui,sans-serif;text-align:left;white-space:pre;pointer-events:none}"
+  ].join(""),
+  iconUrl: "quillet-16.png",
+
+  initialize: function() {
+    QW.facts = [];
+    QW.now = [];
+    QW.pageFocused = document.hasFocus();
+    if (document.getElementById("qw-style")) return;
+    var style = document.createElement("style");
+    style.id = "qw-style";
+    style.textContent = QW.STYLE;
+    document.head.appendChild(style);
+  },
+
+  // A string of the module's memory (UTF-8, NUL characters kept).
+  str: function(ptr, length) {
+    return new TextDecoder().decode(HEAPU8.subarray(ptr, ptr + length));
+  },
+  // The layer's line breaks ("\r\n") as the page shows them.
+  lines: function(text) { return text.split("\r\n").join("\n"); },
+  // Where an element shows its caption, and where its children stand.
+  caption: function(el) { return el.qwCaption || el; },
+  area: function(id) {
+    var el = QW.el[id];
+    return el.qwArea || el;
+  },
+  // The width a caption takes in an element's font, in whole pixels. Every caption of a kind
+  // has the same font: it is looked up once, since that makes the browser work out the style
+  // of the whole page.
+  fonts: {},
+  textWidth: function(el, text) {
+    var canvas = QW.measuring || (QW.measuring = document.createElement("canvas"));
+    var context = canvas.getContext("2d");
+    var kind = el.parentNode.className + " " + el.className;
+    var font = QW.fonts[kind];
+    if (!font) {
+      var style = getComputedStyle(el);
+      font = QW.fonts[kind] = style.font || (style.fontSize + " " + style.fontFamily);
+    }
+    context.font = font;
+    return Math.ceil(context.measureText(text).width);
+  },
+  // What a field does with a character the layer handed back: Backspace deletes the selection
+  // or the character before the caret, other control characters do nothing, the rest replaces
+  // the selection.
+  typeInto: function(el, c) {
+    if (!el) return;
+    var start = el.selectionStart;
+    var end = el.selectionEnd;
+    if (c === 8) {
+      if (start === end && start > 0) {
+        var low = el.value.charCodeAt(start - 1);
+        start -= low >= 0xDC00 && low <= 0xDFFF && start > 1 ? 2 : 1;
+      }
+      el.setRangeText("", start, end, "end");
+    } else if (c >= 32 && c !== 127) {
+      el.setRangeText(String.fromCodePoint(c), start, end, "end");
+    } else {
+      return;
+    }
+    QW.revealCaret(el);
+  },
+  hideDialog: function(id) {
+    var i = QW.dialogs.findIndex(function(d) { return (d.dataset.dialog | 0) === id; });
+    if (i < 0) return;
+    QW.dialogs.splice(i, 1)[0].parentNode.remove();
+  },
+  // After typing, the caret stays in sight in a field narrower than its text.
+  revealCaret: function(el) {
+    if (document.activeElement !== el) return;
+    var end = el.selectionEnd;
+    el.setSelectionRange(end, end);
+  },
+
+  listen: function() {
+    var on = function(type, f) { document.addEventListener(type, f, true); };
+    on("keydown", QW.onKeyDown);
+    on("keyup", QW.onKeyUp);
+    on("beforeinput", QW.onBeforeInput);
+    on("compositionstart", QW.onCompositionStart);
+    on("compositionend", QW.onCompositionEnd);
+    on("focusin", QW.onFocusIn);
+    on("focusout", QW.onFocusOut);
+    on("mousedown", QW.onMouseDown);
+    on("click", QW.onClick);
+    on("mouseover", QW.onMouseOver);
+    on("mousemove", QW.onMouseMove);
+    on("mouseout", QW.onMouseOut);
+    // Nothing to drag out of the window or drop into a field.
+    on("dragstart", function(e) { e.preventDefault(); });
+    on("drop", function(e) { e.preventDefault(); });
+    window.addEventListener("focus", QW.onWindowFocus, true);
+    window.addEventListener("blur", QW.onWindowBlur, true);
+    QW.channel.port1.onmessage = function() {
+      QW.wakeQueued = false;
+      var wake = QW.wake;
+      QW.wake = null;
+      if (wake) wake();
+    };
+  }
+};
+QW.listen();

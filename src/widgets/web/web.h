@@ -1,0 +1,168 @@
+// Internal to the web backend: the backend's state, the peer base, and what the per-control
+// files share. Nothing outside src/widgets/web/ and its tests includes this or <emscripten.h>.
+#pragma once
+
+#include <emscripten.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "widgets/backend.h"
+#include "widgets/control.h"
+
+namespace widgets::web {
+
+// A native fact, as page.js queues it (the kinds have the same numbers there).
+enum class FactKind {
+  kNone = 0,
+  kKeyDown = 1,        // code: the key; flags: the modifiers; target: where it went down
+  kKeyUp = 2,          // code, flags
+  kChar = 3,           // code: the character about to be typed
+  kFocusIn = 4,        // target
+  kFocusOut = 5,       // target; other: the control taking the focus, 0 for none of ours
+  kBoxMouseDown = 6,   // target: the box
+  kBoxClick = 7,       // target: the box
+  kClose = 8,          // target: the form
+  kActivate = 9,       // the page got the focus
+  kDeactivate = 10,    // the page lost it
+  kDialogAnswer = 11,  // target: the dialog; code: how (DialogAnswer)
+  kComposed = 12,      // target: a field an input method composed in; its text follows
+};
+
+struct Fact {
+  FactKind kind = FactKind::kNone;
+  int target = 0;
+  int other = 0;
+  int code = 0;
+  int flags = 0;
+};
+
+enum class DialogAnswer { kNone = 0, kOk = 1, kCancel = 2, kEscape = 3, kCloseBox = 4 };
+
+// Everything the backend keeps, in one place.
+class Backend : public widgets::Backend {
+ public:
+  Backend();
+  ~Backend() override;
+
+  void Initialize() override;
+  std::string ExecutablePath() const override;
+  std::unique_ptr<widgets::FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<ControlPeer> CreatePanelPeer(Panel& panel, ControlPeer& parent) override;
+  std::unique_ptr<ControlPeer> CreateStaticTextPeer(StaticText& text, ControlPeer& parent) override;
+  std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
+  std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
+                                                            ControlPeer& parent) override;
+  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  void RunLoop() override;
+  void Quit() override { quit_ = true; }
+  void WakeForPosted() override { wake_pending_ = true; }
+  void ExitProcessNow(int status) override;
+
+  // Peers by number: page.js names the element of each, and the facts name them so.
+  int Register(Control& control);
+  void Unregister(int id);
+  Control* ControlOf(int id) const;
+
+  Form* MainForm() const { return main_form_; }
+  void SetMainForm(Form* form) { main_form_ = form; }
+  int MainFormId() const { return main_form_id_; }
+  void SetMainFormId(int id) { main_form_id_ = id; }
+
+  // One turn of the loop: the facts that the module's own calls brought, then posted work or
+  // the next fact; waits (the module's one suspension) when there is nothing to do.
+  void Turn();
+  // Whatever is due without waiting: for tests that turn the loop themselves. True when it
+  // handled anything.
+  bool RunDue();
+  // Handles the facts that the module's own calls have brought, at once: a focus change that
+  // focusing a control makes is reported inside that call.
+  void HandleNow();
+
+  // Whether the page has the focus, so the window may be active.
+  bool PageFocused() const { return page_focused_; }
+  // A dialog is showing: the window takes no input.
+  bool Modal() const { return !dialogs_.empty(); }
+  // The control that has the native focus, as the facts so far tell it.
+  Control* Focused() const { return focused_; }
+
+ private:
+  void Handle(const Fact& fact);
+  void HandleKeyDown(const Fact& fact);
+  void HandleChar(Control* control, char32_t c);
+
+  struct Dialog {
+    int id = 0;
+    DialogAnswer answer = DialogAnswer::kNone;
+  };
+
+  std::unordered_map<int, Control*> controls_;
+  Form* main_form_ = nullptr;
+  int main_form_id_ = 0;
+  Control* focused_ = nullptr;
+  std::vector<Dialog> dialogs_;
+  bool page_focused_ = false;
+  bool quit_ = false;
+  bool wake_pending_ = false;
+};
+
+// The element behind any peer of this backend.
+class NativeElement {
+ public:
+  NativeElement(Backend& backend, int id) : backend_(backend), id_(id) {}
+  virtual ~NativeElement() = default;
+  int Id() const { return id_; }
+
+ protected:
+  Backend& backend_;
+  int id_;
+};
+
+inline int IdOf(ControlPeer& peer) {
+  return dynamic_cast<NativeElement&>(peer).Id();
+}
+
+// Element operations shared by the peers (backend.cpp).
+void RemoveElement(Backend& backend, int id);
+void PlaceElement(int id, int left, int top, int width, int height);
+void SetElementText(int id, const std::string& text);
+void SetElementHint(int id, const std::string& hint);
+void FocusElement(Backend& backend, int id);
+void LabelElement(int id, int label);
+
+// What the per-control files do for the loop (edit.cpp, check_box.cpp).
+//
+// The field types a character that the layer handed back: Backspace deletes, other control
+// characters do nothing, the rest replaces the selection.
+void EditTypes(int id, char32_t c);
+// An input method has committed text in the field: the field goes back to what it held before,
+// and the text follows as typed characters.
+void EditComposed(int id);
+// The primary button went down on a box: the layer hears of it, then the box takes the focus
+// (as a button does on the press).
+void BoxPressed(Backend& backend, CheckBox& box, int id);
+// The user clicked the box (or pressed Space on it): it changes, and the layer hears of it.
+void BoxClicked(CheckBox& box, int id);
+
+// The peer part every control has: one element, registered while it lives. The peer's own
+// file makes the element (in the parent's client area, under the number given) in its
+// constructor; this removes it.
+template <class Interface>
+class ElementPeer : public Interface, public NativeElement {
+ public:
+  ElementPeer(Backend& backend, Control& control)
+      : NativeElement(backend, backend.Register(control)), control_(control) {}
+  ~ElementPeer() override { RemoveElement(backend_, id_); }
+
+  void SetBounds(const Rect& r) override { PlaceElement(id_, r.left, r.top, r.width, r.height); }
+  void SetText(const std::string& text) override { SetElementText(id_, text); }
+  void SetHint(const std::string& hint) override { SetElementHint(id_, hint); }
+  void SetFocus() override { FocusElement(backend_, id_); }
+  void SetLabel(ControlPeer& label, const std::string&) override { LabelElement(id_, IdOf(label)); }
+
+ protected:
+  Control& control_;
+};
+
+}  // namespace widgets::web

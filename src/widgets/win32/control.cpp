@@ -1,0 +1,201 @@
+// What the windows of every kind of control share: creation and registration, the hint on the
+// main window's tooltip, the key and focus messages of a focusable control, and what a window
+// that holds controls (a form, a panel) does for its children.
+#include "widgets/control.h"
+
+#include <utility>
+
+#include "widgets/win32/win32.h"
+
+namespace widgets::win32 {
+namespace {
+
+// The modifier keys held when the message being handled was sent: the whole keyboard's state
+// at once, since under Wine each GetKeyState is a round trip to the wine server, and
+// GetKeyboardState is one for all three.
+ShiftState CurrentShiftState() {
+  BYTE keys[256] = {};
+  if (!GetKeyboardState(keys)) {
+    return {.shift = GetKeyState(VK_SHIFT) < 0,
+            .ctrl = GetKeyState(VK_CONTROL) < 0,
+            .alt = GetKeyState(VK_MENU) < 0};
+  }
+  return {.shift = (keys[VK_SHIFT] & 0x80) != 0,
+          .ctrl = (keys[VK_CONTROL] & 0x80) != 0,
+          .alt = (keys[VK_MENU] & 0x80) != 0};
+}
+
+// The key of a key message as the layer names it: the virtual-key code itself, 0 for a key
+// the layer has no name for.
+KeyCode KeyOf(WPARAM virtual_key) {
+  const auto key = static_cast<KeyCode>(virtual_key);
+  return IsNamedKey(key) ? key : 0;
+}
+
+}  // namespace
+
+void ControlWindow::CreateOurs(const wchar_t* window_class, DWORD style, DWORD ex_style,
+                               ControlPeer* parent, const Rect& bounds, const std::string& text) {
+  RECT place{bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
+  if (parent) {
+    style |= WS_CHILD | WS_VISIBLE;
+  } else {
+    // A top-level window's bounds are its client area's, on the screen.
+    AdjustWindowRectEx(&place, style, FALSE, ex_style);
+  }
+  std::wstring wide = Widen(text);
+  Create(backend_.Instance(), window_class, style, ex_style, parent ? HandleOf(*parent) : nullptr,
+         place, wide.c_str());
+  Registered(bounds, std::move(wide));
+}
+
+void ControlWindow::CreateStandard(const wchar_t* window_class, DWORD style, DWORD ex_style,
+                                   ControlPeer& parent, const Rect& bounds, const std::string& text,
+                                   bool subclass) {
+  std::wstring wide = Widen(text);
+  const HWND hwnd = CreateWindowExW(
+      ex_style, window_class, wide.c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
+      bounds.width, bounds.height, HandleOf(parent), nullptr, backend_.Instance(), nullptr);
+  Take(hwnd, subclass);
+  relayed_ = subclass;
+  Registered(bounds, std::move(wide));
+}
+
+void ControlWindow::Registered(const Rect& bounds, std::wstring text) {
+  backend_.Register(*this);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Font()), FALSE);
+  shown_bounds_ = bounds;
+  created_text_ = std::move(text);
+  created_ = true;
+}
+
+ControlWindow::~ControlWindow() {
+  backend_.Forget(*this);
+  if (!hwnd_) return;
+  backend_.SetTooltip(hwnd_, {}, relayed_);
+  backend_.Unregister(hwnd_);
+  backend_.DestroyWindowOf(Release());
+}
+
+void ControlWindow::HoldText(const std::string& text) {
+  held_text_ = Widen(text);
+  text_held_ = true;
+  if (backend_.Holding()) {
+    backend_.Hold(*this);
+  } else {
+    ApplyHeld();
+  }
+}
+
+void ControlWindow::HoldBounds(const Rect& bounds) {
+  held_bounds_ = bounds;
+  bounds_held_ = true;
+  if (backend_.Holding()) {
+    backend_.Hold(*this);
+  } else {
+    ApplyHeld();
+  }
+}
+
+void ControlWindow::ApplyHeld() {
+  if (std::exchange(text_held_, false)) {
+    // Only a new window's text is known to be what the window shows: an edit's user changes
+    // its text, and writing the same text again moves its caret to the start.
+    if (!std::exchange(created_, false) || held_text_ != created_text_) {
+      SetWindowTextW(hwnd_, held_text_.c_str());
+    }
+    created_text_.clear();
+  }
+  if (std::exchange(bounds_held_, false) && !(held_bounds_ == shown_bounds_)) {
+    // Repainted where it shows; a window not yet on the screen is painted whole when it is.
+    const Rect& r = held_bounds_;
+    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
+    shown_bounds_ = r;
+  }
+}
+
+bool ControlWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (relayed_) backend_.RelayToTooltip(hwnd_, message, wparam, lparam);
+  return HandleMessage(message, wparam, lparam, result);
+}
+
+bool ControlWindow::KeyOrFocus(UINT message, WPARAM wparam, LRESULT& result) {
+  const HWND hwnd = hwnd_;  // this object goes if a handler destroys its control
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (wparam == VK_TAB) {
+        // Keyboard navigation shows focus rectangles from now on, as dialogs do.
+        SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_CHANGEUISTATE,
+                     MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      }
+      if (control_.NativeKeyDown(KeyOf(wparam), CurrentShiftState())) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      control_.NativeKeyUp(KeyOf(wparam), CurrentShiftState());
+      if (!IsWindow(hwnd)) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_KILLFOCUS:
+      // wParam names the window taking the focus; one that is not ours (a message box's
+      // button, another program) is reported as outside.
+      control_.NativeFocusOut(backend_.ControlOf(reinterpret_cast<HWND>(wparam)));
+      return false;
+    case WM_SETFOCUS:
+      control_.NativeFocusIn();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool ControlWindow::ChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (message == WM_CTLCOLORSTATIC) {
+    // Labels and check box captions stand on the panel's face.
+    SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
+  }
+  // A child's notification, handed back to the child (a check box's click: check_box.cpp).
+  if (message != WM_COMMAND || !lparam) return false;
+  ControlWindow* child = backend_.WindowOf(reinterpret_cast<HWND>(lparam));
+  if (!child || !child->Notified(HIWORD(wparam))) return false;
+  result = 0;
+  return true;
+}
+
+void Backend::SetTooltip(HWND control, const std::string& hint, bool relayed) {
+  if (!tooltip_) {
+    if (hint.empty() || !main_window_) return;
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, main_window_, nullptr, instance_, nullptr);
+    // A tooltip breaks its text at line breaks only once it has a maximum width.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
+  }
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | (relayed ? 0 : TTF_SUBCLASS);
+  tool.hwnd = GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (hint.empty()) return;
+  std::wstring text = Widen(hint);
+  tool.lpszText = text.data();
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Backend::RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!tooltip_ || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
+  MSG relayed{hwnd, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+}  // namespace widgets::win32

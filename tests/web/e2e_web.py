@@ -1,0 +1,518 @@
+#!/usr/bin/python3
+"""End-to-end scenarios for quillet's web page (build/web/), in headless Chromium.
+
+The page is served as any static host serves it (Python's http.server on the loopback
+address). Input is the browser's own: Input.dispatchKeyEvent and Input.dispatchMouseEvent
+through the DevTools protocol, Input.insertText for an on-screen keyboard; what the page shows
+is read from its DOM. Every scenario loads the page afresh (a new process of the program), and
+every wait polls with a bound.
+
+    e2e_web.py [--skip-missing] [--filter TEXT] [--artifacts DIR] PAGE_DIR
+
+DIR gets a screenshot of every failing scenario. Exit status 0 only if every scenario that ran
+passed; with --skip-missing, 77 (CTest's skipped) when the page is not built or the browser is
+not installed.
+"""
+
+import argparse
+import json
+import os
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+WAIT = 10.0  # seconds, for anything the page does in answer to input
+TITLE = "Quillet   V 1.01.005"
+LONG_ADDRESS_HINT = "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !"
+LABELS = ["Long Address [0-10239]", "CV17 Value     [192-231]", "CV18 Value        [0-255]",
+          "CV Value           [0-255]"]
+
+# Read from the page: the window's state as a person sees it. Fields and boxes are in screen
+# order from the top: the CV value (upper panel) first, then the long address, CV17 and CV18.
+PROBE = r"""
+window.E2E = {
+  top: function (a, b) { return a.getBoundingClientRect().top - b.getBoundingClientRect().top; },
+  fields: function () { return [...document.querySelectorAll(".qw-field")].sort(E2E.top); },
+  bits: function () { return [...document.querySelectorAll(".qw-check")].sort(E2E.top); },
+  rect: function (el) {
+    const r = el.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  },
+  state: function () {
+    const window_ = document.querySelector(".qw-window");
+    const fields = E2E.fields(), bits = E2E.bits(), active = document.activeElement;
+    let focus = active ? active.tagName : "";
+    if (fields.indexOf(active) >= 0) focus = "field" + fields.indexOf(active);
+    bits.forEach(function (b, i) { if (b.contains(active)) focus = "bit" + i; });
+    return {
+      window: !!window_ && !window_.hidden,
+      caption: window_ ? window_.querySelector(".qw-caption").textContent : null,
+      client: window_ ? E2E.rect(window_.querySelector(".qw-client")) : null,
+      fields: fields.map(function (f) { return f.value; }),
+      selected: fields.map(function (f) {
+        return f.value.substring(f.selectionStart, f.selectionEnd); }),
+      checked: bits.map(function (b) { return b.querySelector("input").checked; }),
+      captions: bits.map(function (b) { return b.textContent; }),
+      focus: focus,
+      dialogs: [...document.querySelectorAll(".qw-dialog")].map(function (d) {
+        return {
+          title: d.querySelector(".qw-caption").textContent,
+          text: d.querySelector(".qw-dialog-text").textContent,
+          icon: !!d.querySelector(".qw-error-icon"),
+          buttons: [...d.querySelectorAll(".qw-buttons button")].map(function (b) {
+            return b.textContent; }),
+          focus: d.contains(active) ? active.textContent : null
+        };
+      }),
+      tooltip: document.querySelector(".qw-tooltip") ?
+          document.querySelector(".qw-tooltip").textContent : null,
+      ended: document.querySelector(".qw-ended") ?
+          document.querySelector(".qw-ended").textContent : null,
+      exitStatus: document.documentElement.dataset.exitStatus || null
+    };
+  }
+};
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(actual, expected, what):
+    if actual != expected:
+        raise Failure("%s\n      actual: %r\n    expected: %r" % (what, actual, expected))
+
+
+def wait_for(probe, what, timeout=WAIT):
+    """Polls probe every 20 ms until it returns something true, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(0.02)
+
+
+def stays_false(probe, seconds=0.3):
+    """True when probe stays false for the whole period (something that must not happen)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if probe():
+            return False
+        time.sleep(0.02)
+    return True
+
+
+def bits_of(value):
+    return [bool(value >> i & 1) for i in range(8)]
+
+
+def weights_of(value):
+    return ["%3d" % ((1 << i) if value >> i & 1 else 0) for i in range(8)]
+
+
+def report_of(text):
+    return ('"%s" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
+            "Press Cancel to kill the program." % text)
+
+
+class Quillet:
+    """One load of the page: one process of the program, and its window in the DOM."""
+
+    def __init__(self, browser_, url):
+        self.page = browser_.new_page()
+        self.page.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
+        self.page.call("Page.navigate", url=url)
+        # The tab in front, with the focus, as a person's page is when they use it.
+        browser_.call("Target.activateTarget", targetId=self.page.target_id)
+        wait_for(lambda: self.page.evaluate("document.hasFocus()"), "the page's focus")
+        wait_for(lambda: self.safe_state().get("window"), "the window", timeout=30)
+        wait_for(lambda: self.state()["focus"] == "field1", "the first field's focus")
+
+    def safe_state(self):
+        try:
+            return self.page.evaluate("window.E2E ? E2E.state() : {}") or {}
+        except browser.BrowserError:
+            return {}
+
+    def state(self):
+        return self.page.evaluate("E2E.state()")
+
+    def fields(self):
+        """edt_1, edt_2, edt_3."""
+        return self.state()["fields"][1:]
+
+    def cv_value(self):
+        return self.state()["fields"][0]
+
+    def checked(self):
+        return self.state()["checked"]
+
+    def weights(self):
+        return [c[-3:] for c in self.state()["captions"]]
+
+    def dialogs(self):
+        return self.state()["dialogs"]
+
+    def rect(self, expression):
+        return self.page.evaluate("E2E.rect(%s)" % expression)
+
+    def field(self, index):
+        """In screen order: 0 the CV value, 1 the long address, 2 CV17, 3 CV18."""
+        return "E2E.fields()[%d]" % index
+
+    def bit(self, i):
+        return "E2E.bits()[%d].querySelector('input')" % i
+
+    def click(self, expression, dx=None):
+        x, y, w, h = self.rect(expression)
+        self.page.click(x + (w / 2 if dx is None else dx), y + h / 2)
+
+    def settle(self):
+        """Waits until the program's loop waits for input with nothing left to do: the work
+        that the last input brought (a field's confirmation when the focus left it) is done.
+        The keys that only move the caret are the field's own and act as the browser gets
+        them, so a person's next keys come after that work, as they would on a desktop."""
+        wait_for(lambda: self.page.evaluate(
+            "QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
+
+    def select_all_of(self, index):
+        """Clicks into a field and selects its text with keys that type nothing."""
+        x, y, w, h = self.rect(self.field(index))
+        self.page.click(x + w - 6, y + h / 2)
+        wait_for(lambda: self.state()["focus"] == "field%d" % index, "the field's focus")
+        self.settle()
+        self.page.press(browser.KEYS["End"])
+        self.page.press(browser.KEYS["Home"], browser.SHIFT)
+
+    def confirm(self, index, text):
+        """Types text over a field's text and presses Enter."""
+        self.select_all_of(index)
+        self.page.type(text)
+        wait_for(lambda: self.state()["fields"][index] == text, "%r typed" % text)
+        self.page.press(browser.KEYS["Enter"])
+
+    def wait_for_box(self):
+        box = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
+        wait_for(lambda: self.dialogs() and self.dialogs()[0]["focus"] == "OK", "OK's focus")
+        return box
+
+    def dismiss(self, how):
+        """The box showing, dismissed with a button ("OK", "Cancel"), "close box", or a key."""
+        selector = {"OK": '.qw-dialog button[data-answer="1"]',
+                    "Cancel": '.qw-dialog button[data-answer="2"]',
+                    "close box": ".qw-dialog .qw-close"}.get(how)
+        if selector:
+            self.click("document.querySelector(%s)" % json.dumps(selector))
+        else:
+            self.page.press(browser.KEYS[how])
+
+    def back_to_main(self):
+        wait_for(lambda: not self.dialogs(), "the box to close")
+        wait_for(lambda: self.state()["focus"] != "BODY", "the window's focus back")
+
+    def ended(self):
+        state = wait_for(lambda: (lambda s: s if s["ended"] else None)(self.state()),
+                         "the page to say that Quillet has ended")
+        expect((state["ended"], state["window"], state["exitStatus"]),
+               ("Quillet has ended.", False, "0"), "the end of the program")
+
+    def close(self):
+        try:
+            self.page.browser.call("Target.closeTarget", targetId=self.page.target_id)
+        except browser.BrowserError:
+            pass
+
+
+def scenario_start_state(q):
+    s = q.state()
+    expect(s["caption"], TITLE, "the caption")
+    expect(q.page.evaluate("document.title"), " ".join(TITLE.split()), "the page's title")
+    expect(s["client"][2:], [296, 536], "the client area's size")
+    expect(q.fields() + [q.cv_value()], ["3", "192", "3", "3"], "fields")
+    expect(q.checked(), bits_of(3), "ticked bits")
+    expect(q.weights(), weights_of(3), "weights in the captions")
+    expect(s["captions"][0], "   bit 0 , value = 2 to the power of 0   =     1", "caption")
+    labels = q.page.evaluate("[...document.querySelectorAll('.qw-label')]"
+                             ".map(function (l) { return l.textContent; })")
+    expect(sorted(labels), sorted(LABELS + ["Long Address Calculator",
+                                            "CV / Bit Value Calculator"]), "labels")
+    left, top = s["client"][:2]
+    for index, name, bounds in ((1, "edt_1", (224, 408)), (2, "edt_2", (224, 446)),
+                                (3, "edt_3", (224, 488)), (0, "edt_4", (224, 304))):
+        x, y, w, h = q.rect(q.field(index))
+        expect((round(x - left), round(y - top), round(w), round(h)), bounds + (40, 23),
+               name + " bounds")
+    for i in range(8):
+        x, y = q.rect("E2E.bits()[%d]" % i)[:2]
+        expect((round(x - left), round(y - top)), (24, 48 + 32 * i), "bit %d's place" % i)
+    # Each field named by its label, asking on-screen keyboards for digits.
+    names = q.page.evaluate("E2E.fields().map(function (f) { return [document.getElementById("
+                            "f.getAttribute('aria-labelledby')).textContent, f.inputMode,"
+                            " f.style.textAlign]; })")
+    expect(names, [[LABELS[3], "numeric", "right"], [LABELS[0], "numeric", "right"],
+                   [LABELS[1], "numeric", "right"], [LABELS[2], "numeric", "right"]],
+           "the fields' names, keyboards and alignment")
+    expect(s["focus"], "field1", "edt_1 has the focus")
+    expect(s["selected"][1], "3", "its text selected")
+
+
+def scenario_hints(q):
+    """Hovering shows each control's hint as a tooltip, on two lines where it has a break."""
+    for expression, hint in ((q.field(1), LONG_ADDRESS_HINT), (q.field(3), LONG_ADDRESS_HINT),
+                             (q.field(0), "CV Value"), (q.bit(5), "  bit 5, value [0/32]")):
+        x, y, w, h = q.rect(expression)
+        q.page.move(x + w / 2, y + h / 2)
+        wait_for(lambda: q.state()["tooltip"] == hint, "the tooltip %r" % hint)
+        rows = q.page.evaluate("document.querySelector('.qw-tooltip').getClientRects()[0]"
+                               ".height > 2 * parseFloat(getComputedStyle("
+                               "document.querySelector('.qw-tooltip')).fontSize)")
+        expect(rows, "\n" in hint, "the tooltip on two lines")
+        q.page.move(5, 5)
+        wait_for(lambda: q.state()["tooltip"] is None, "the tooltip to go")
+
+
+def scenario_long_address(q):
+    q.confirm(1, "1000")
+    wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
+    expect(stays_false(q.dialogs), True, "no box")
+    expect(q.state()["selected"][1], "1000", "Enter selects the whole text")
+    expect(q.checked(), bits_of(3), "bits untouched")
+
+
+def scenario_bit_click(q):
+    q.click(q.bit(3))
+    wait_for(lambda: q.cv_value() == "11", "the CV value 11")
+    expect(q.checked(), bits_of(11), "bits 0, 1 and 3 ticked")
+    expect(q.weights(), weights_of(11), "weights in the captions")
+    expect(q.state()["focus"], "bit3", "the box has the focus")
+
+
+def scenario_tab_and_space(q):
+    """Tab confirms the field it leaves and selects the next one's text; Space ticks a box;
+    Shift+Tab goes back."""
+    q.select_all_of(3)
+    q.page.type("0")
+    q.page.press(browser.KEYS["Tab"])
+    wait_for(lambda: q.fields() == ["0", "192", "0"], "the address of CV17 192 with CV18 0")
+    s = q.state()
+    expect((s["focus"], s["selected"][0]), ("field0", "3"), "the CV value focused, selected")
+    q.page.press(browser.KEYS["Tab"])
+    wait_for(lambda: q.state()["focus"] == "bit0", "bit 0's focus")
+    q.page.press(browser.KEYS["Space"])
+    wait_for(lambda: q.cv_value() == "2", "the CV value without bit 0")
+    expect(q.checked(), bits_of(2), "ticked bits")
+    q.page.press(browser.KEYS["Tab"], browser.SHIFT)
+    wait_for(lambda: q.state()["focus"] == "field0", "the CV value's focus again")
+    expect(q.state()["selected"][0], "2", "the CV value selected")
+
+
+def scenario_filter(q):
+    """A refused key shows the message and types nothing; Backspace and Delete edit."""
+    q.select_all_of(0)
+    q.page.type("12")
+    q.page.press(browser.Key.of_char("a"))
+    box = q.wait_for_box()
+    expect((box["title"], box["text"], box["icon"], box["buttons"]),
+           ("quillet", "Use only numerical characters, Backspace, Delete or Enter", False, ["OK"]),
+           "the filter's message")
+    q.dismiss("OK")
+    q.back_to_main()
+    expect(q.cv_value(), "12", "the letter was not typed")
+    q.page.press(browser.KEYS["End"])
+    q.page.press(browser.KEYS["Backspace"])
+    wait_for(lambda: q.cv_value() == "1", "Backspace deleted")
+    q.page.press(browser.KEYS["Home"])
+    q.page.press(browser.KEYS["Delete"])
+    wait_for(lambda: q.cv_value() == "", "Delete deleted")
+    expect(q.dialogs(), [], "no message for Backspace and Delete")
+
+
+def scenario_on_screen_keyboard(q):
+    """Text from an on-screen keyboard (input events, no key events) meets the same filter."""
+    q.select_all_of(0)
+    q.page.insert_text("12")
+    wait_for(lambda: q.cv_value() == "12", "12 from the on-screen keyboard")
+    q.page.insert_text("a")
+    box = q.wait_for_box()
+    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
+    q.dismiss("OK")
+    q.back_to_main()
+    expect(q.cv_value(), "12", "the letter was not typed")
+    q.page.press(browser.KEYS["Enter"])
+    wait_for(lambda: q.checked() == bits_of(12), "the bits of 12")
+
+
+def scenario_input_method(q):
+    """Text that an input method composes shows as it is composed; once committed, it is typed
+    through the same filter."""
+    q.select_all_of(0)
+    q.page.call("Input.imeSetComposition", text="4", selectionStart=1, selectionEnd=1)
+    q.page.call("Input.imeSetComposition", text="42", selectionStart=2, selectionEnd=2)
+    q.page.insert_text("42")
+    wait_for(lambda: q.cv_value() == "42", "42 from the input method, over the selection")
+    expect(q.dialogs(), [], "no message for digits")
+    q.page.call("Input.imeSetComposition", text="x", selectionStart=1, selectionEnd=1)
+    q.page.insert_text("x")
+    box = q.wait_for_box()
+    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
+    q.dismiss("OK")
+    q.back_to_main()
+    expect(q.cv_value(), "42", "the letter was not typed")
+
+
+def scenario_range_message(how):
+    """The range message, dismissed as how says; the field then holds the largest value."""
+    def run(q):
+        q.confirm(0, "300")
+        box = q.wait_for_box()
+        expect((box["title"], box["text"], box["icon"], box["buttons"]),
+               ("quillet", "Value must be at most 255 or lower", False, ["OK"]), "the box")
+        q.dismiss(how)
+        q.back_to_main()
+        wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
+        expect(q.cv_value(), "255", "the CV value")
+        expect(q.weights(), weights_of(255), "weights in the captions")
+        expect(stays_false(q.dialogs), True, "no second box")
+    return run
+
+
+def scenario_box_click_after_the_range_message(q):
+    """A click on a box while the field holds an out-of-range value: the field's message
+    first, then the click still toggles the box."""
+    q.select_all_of(0)
+    q.page.type("300")
+    wait_for(lambda: q.cv_value() == "300", "'300' typed")
+    q.click(q.bit(3))
+    box = q.wait_for_box()
+    expect(box["text"], "Value must be at most 255 or lower", "the range message")
+    q.dismiss("OK")
+    q.back_to_main()
+    wait_for(lambda: q.cv_value() == "247", "the CV value 255 less bit 3")
+    expect(q.checked(), bits_of(247), "ticked bits")
+    expect(q.weights(), weights_of(247), "weights in the captions")
+    expect(q.state()["focus"], "bit3", "bit 3's focus")
+
+
+ELEVEN_NINES = "9" * 11
+
+
+def report_after_eleven_nines(q):
+    q.confirm(0, ELEVEN_NINES)
+    box = q.wait_for_box()
+    expect((box["title"], box["text"], box["icon"], box["buttons"]),
+           ("quillet", report_of(ELEVEN_NINES), True, ["OK", "Cancel"]), "the error report")
+
+
+def scenario_error_report_ok(q):
+    report_after_eleven_nines(q)
+    q.dismiss("OK")
+    q.back_to_main()
+    expect(stays_false(lambda: q.state()["ended"] or q.dialogs()), True, "goes on, no box")
+    expect(q.cv_value(), ELEVEN_NINES, "the field keeps its text")
+    expect(q.checked(), bits_of(3), "bits untouched")
+    q.confirm(0, "12")
+    wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
+
+
+def scenario_error_report_ends(how):
+    """The error report answered with Cancel, Escape or its close box: the program ends at
+    once, with status 0; the page offers to start it again."""
+    def run(q):
+        report_after_eleven_nines(q)
+        q.dismiss(how)
+        q.ended()
+        if how == "Cancel":
+            q.click("document.querySelector('#quillet button')")
+            wait_for(lambda: q.safe_state().get("window"), "the window again")
+            wait_for(lambda: q.fields() == ["3", "192", "3"], "a new start")
+    return run
+
+
+def scenario_close(q):
+    """The close box ends the program at once, unconfirmed text and all, with no message."""
+    q.select_all_of(1)
+    q.page.type("77")
+    wait_for(lambda: q.fields()[0] == "77", "77 typed")
+    q.click("document.querySelector('.qw-window .qw-close')")
+    q.ended()
+    expect(q.dialogs(), [], "no message")
+
+
+SCENARIOS = [
+    ("StartState", scenario_start_state),
+    ("Hints", scenario_hints),
+    ("LongAddressConfirmedWithEnter", scenario_long_address),
+    ("BitClick", scenario_bit_click),
+    ("TabAndSpace", scenario_tab_and_space),
+    ("Filter", scenario_filter),
+    ("OnScreenKeyboard", scenario_on_screen_keyboard),
+    ("InputMethod", scenario_input_method),
+    ("RangeMessageDismissedWithEnter", scenario_range_message("Enter")),
+    ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
+    ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),
+    ("BoxClickAfterTheRangeMessage", scenario_box_click_after_the_range_message),
+    ("ErrorReportOkGoesOn", scenario_error_report_ok),
+    ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_ends("Cancel")),
+    ("ErrorReportEscapeEndsWithStatusZero", scenario_error_report_ends("Escape")),
+    ("ErrorReportCloseBoxEndsWithStatusZero", scenario_error_report_ends("close box")),
+    ("CloseEndsWithStatusZero", scenario_close),
+]
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--skip-missing", action="store_true")
+    parser.add_argument("--filter", default="")
+    parser.add_argument("--artifacts")
+    parser.add_argument("page_dir")
+    args = parser.parse_args(argv)
+    missing = browser.missing()
+    if not missing and not os.path.exists(os.path.join(args.page_dir, "quillet.wasm")):
+        missing = "no quillet.wasm in %s (build the web preset)" % args.page_dir
+    if missing:
+        print("SKIPPED: " + missing, flush=True)
+        return 77 if args.skip_missing else 2
+
+    passed = failed = 0
+    server = browser.StaticServer(os.path.abspath(args.page_dir))
+    try:
+        with browser.Browser() as b:
+            for name, run in SCENARIOS:
+                if args.filter not in name:
+                    continue
+                start = time.monotonic()
+                print("[ RUN  ] " + name, flush=True)
+                q = None
+                try:
+                    q = Quillet(b, server.url + "index.html")
+                    run(q)
+                except Exception as e:  # a failure or a broken step: report it, go on
+                    failed += 1
+                    print("[ FAIL ] %s: %s" % (name, e if isinstance(e, Failure) else
+                                                traceback.format_exc()), flush=True)
+                    if args.artifacts and q is not None:
+                        os.makedirs(args.artifacts, exist_ok=True)
+                        path = os.path.join(args.artifacts, name + ".png")
+                        q.page.screenshot(path)
+                        print("  screenshot: " + path)
+                    continue
+                finally:
+                    if q is not None:
+                        q.close()
+                passed += 1
+                print("[  OK  ] %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
+    finally:
+        server.close()
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

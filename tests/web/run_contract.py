@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Runs the toolkit's contract test on the web backend (widgets_web_test) in headless Chromium.
+
+The test is a page; its GoogleTest output comes through the page's console and is printed
+here, and the exit status is the test's. The page asks, through a DevTools binding, for each
+action of its user, which this script makes with real input (Input.dispatchKeyEvent,
+Input.dispatchMouseEvent; another tab taking the focus) before it says the action is done;
+when a box shows, the page says how the test wants it answered, and this script answers it
+with input too.
+
+    run_contract.py [--skip-missing] [--timeout S] [--filter GTEST_FILTER] TEST_DIR
+
+TEST_DIR holds widgets_web_test.html and what it loads (build/web/tests/web). With
+--skip-missing, a test not built or a browser not installed is not a failure: it says so and
+exits with 77, which CTest reports as skipped.
+"""
+
+import argparse
+import json
+import os
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+WAIT = 10.0  # seconds, for anything the page does in answer to input
+PAGE = "widgets_web_test.html"
+
+# widgets::headless::Answer
+CLICK_OK, CLICK_CANCEL, ENTER, ESCAPE, CLOSE_BUTTON = range(5)
+
+
+def key_of(vk):
+    if ord("A") <= vk <= ord("Z") or ord("0") <= vk <= ord("9"):
+        return browser.Key.of_char(chr(vk).lower())
+    for key in browser.KEYS.values():
+        if key.vk == vk:
+            return key
+    raise ValueError("no key for virtual-key code %d" % vk)
+
+
+class Harness:
+    def __init__(self, page, browser_):
+        self.page = page
+        self.browser = browser_
+        self.other = None
+        self.status = None
+
+    def centre(self, selector):
+        r = self.page.evaluate(
+            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
+        return r
+
+    def has_focus(self):
+        return self.page.evaluate("document.hasFocus()")
+
+    def handle(self, request):
+        op = request["op"]
+        if op == "type":
+            self.page.type(request["text"])
+        elif op == "press":
+            self.page.press(key_of(request["vk"]), request["modifiers"])
+        elif op == "click":
+            self.page.click(request["x"], request["y"])
+        elif op == "deactivate":
+            if not self.other:
+                self.other = self.browser.new_page()
+            self.browser.call("Target.activateTarget", targetId=self.other.target_id)
+            self.page.wait_for("!document.hasFocus()", "another tab to take the focus")
+        elif op == "activate":
+            self.browser.call("Target.activateTarget", targetId=self.page.target_id)
+            self.page.wait_for("document.hasFocus()", "the page to get the focus back")
+        elif op == "sync":
+            pass
+        elif op == "answer":
+            self.answer(request["how"], request["dialog"])
+            return  # the page waits for the answer itself, not for a reply
+        elif op == "exit":
+            self.status = request["status"]
+            if request.get("error"):
+                print("the test ended with an error: %s" % request["error"], flush=True)
+            return
+        else:
+            raise browser.BrowserError("unknown request %r" % request)
+        self.page.evaluate("QT.reply(%d)" % request["id"])
+
+    def answer(self, how, dialog):
+        box = '.qw-dialog[data-dialog="%d"]' % dialog
+        if how == CLICK_OK:
+            self.page.click(*self.centre(box + ' button[data-answer="1"]'))
+        elif how == CLICK_CANCEL:
+            self.page.click(*self.centre(box + ' button[data-answer="2"]'))
+        elif how == ENTER:
+            # A person's release of Enter comes well after the press, by when the box has
+            # closed on the press and the window has the focus back: the release goes there.
+            self.page.key("keyDown", browser.KEYS["Enter"])
+            self.page.wait_for(
+                "!document.querySelector(%s) && QW.idOf(document.activeElement) > 0"
+                % json.dumps(box), "the box to close on Enter")
+            self.page.key("keyUp", browser.KEYS["Enter"])
+        elif how == ESCAPE:
+            self.page.press(browser.KEYS["Escape"])
+        elif how == CLOSE_BUTTON:
+            self.page.click(*self.centre(box + " .qw-close"))
+
+
+def run(test_dir, timeout, gtest_filter):
+    server = browser.StaticServer(test_dir)
+    try:
+        with browser.Browser() as b:
+            page = b.new_page()
+            page.call("Runtime.addBinding", name="quilletHarness")
+            url = server.url + PAGE
+            if gtest_filter:
+                url += "?filter=" + urllib.parse.quote(gtest_filter)
+            page.call("Page.navigate", url=url)
+            harness = Harness(page, b)
+            deadline = time.monotonic() + timeout
+            while harness.status is None:
+                if time.monotonic() > deadline:
+                    print("run_contract: the test did not end within %.0f s" % timeout,
+                          flush=True)
+                    return 124
+                event = page.next_event(0.5)
+                if not event:
+                    continue
+                method, params = event["method"], event["params"]
+                if method == "Runtime.bindingCalled" and params["name"] == "quilletHarness":
+                    harness.handle(json.loads(params["payload"]))
+                elif method == "Runtime.consoleAPICalled":
+                    text = " ".join(str(a.get("value", a.get("description", "")))
+                                    for a in params["args"])
+                    print(text, flush=True)
+                elif method == "Runtime.exceptionThrown":
+                    details = params["exceptionDetails"]
+                    print("page error: %s" % details.get("exception", {}).get(
+                        "description", details.get("text")), flush=True)
+                    return 1
+            return harness.status
+    finally:
+        server.close()
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--skip-missing", action="store_true")
+    parser.add_argument("--timeout", type=float, default=240)
+    parser.add_argument("--filter", default="")
+    parser.add_argument("test_dir")
+    args = parser.parse_args(argv)
+    missing = browser.missing()
+    if not missing and not os.path.exists(os.path.join(args.test_dir, PAGE)):
+        missing = "no %s (build the web preset)" % os.path.join(args.test_dir, PAGE)
+    if missing:
+        print("SKIPPED: " + missing, flush=True)
+        return 77 if args.skip_missing else 2
+    return run(os.path.abspath(args.test_dir), args.timeout, args.filter)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
