@@ -100,8 +100,9 @@ def main() -> int:
                 verdict = f"  target <= {target:.2f}: {'met' if ratio <= target else 'MISSED'}"
             print(f"  {name:28} {cell_a:>26} {cell_b:>26} {ratio:6.2f} {run_by_run:>28}{verdict}")
             if key in SUMMARY:
-                records.append((f"{toolkit} {SUMMARY[key]}", program, fmt(ma), unit, floor,
-                                fmt(mb), f"ratio<={target}" if target is not None else ""))
+                # Unrounded, so that the summary's ratio is this one.
+                records.append((f"{toolkit} {SUMMARY[key]}", program, f"{ma:.1f}", unit, floor,
+                                f"{mb:.1f}", f"ratio<={target}" if target is not None else ""))
         if list_modules and program in modules and floor in modules:
             def base(p: str) -> str:
                 return p.replace("\\", "/").rsplit("/", 1)[-1].lower()
