@@ -1,5 +1,7 @@
-# bench.wine: one short run of the Windows benchmarks under wine (one start-up pair, a few
-# handler repetitions), checking that each ran and printed its figures; asserts no speed.
+# bench.wine: one short run of every benchmark (bench/run-all --smoke: one start-up round of
+# each program and floor, the server requests of one round and one run of two operations, a
+# few handler runs on Win32 and GTK, the size, the web page), checking that each part ran and
+# printed its figures; asserts no speed.
 # Always registered: it reports Skipped when it runs before the Windows builds have made the
 # programs it measures.
 if(NOT QUILLET_WIN64_DIR)
@@ -15,7 +17,9 @@ if(TARGET headless_bench)
     FILES "${QUILLET_WIN64_DIR}/src/app/quillet.exe"
           "${QUILLET_BENCH_WIN64}/quillet_startup_launcher.exe"
           "${QUILLET_BENCH_WIN64}/quillet_bare_win32.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_direct_win32.exe"
           "${QUILLET_BENCH_WIN64}/quillet_handler_bench.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_direct_handler_bench.exe"
           "${QUILLET_WIN32_DIR}/src/app/quillet.exe"
     HINT "build the win64-test and win32-release presets"
     COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-all" --smoke --win64 "${QUILLET_WIN64_DIR}"

@@ -20,10 +20,12 @@ quillet_install() {
 }
 
 # The native Linux program alone (scripts/run): the native toolchain and GTK 3 through
-# pkg-config, with the theme's icons (SVG ones too: the check marks) and a font. Nothing here is
-# only for the tests; package.run_build checks that the program builds without them.
+# pkg-config, with the theme's icons and a font. No SVG loader: the check marks are the PNG ones
+# built into GTK (src/widgets/gtk/check_box.cpp), the error box's icon a PNG of the icon theme.
+# Nothing here is only for the tests; package.run_build checks that the program builds without
+# them.
 QUILLET_RUN_PACKAGES=(cmake g++ make python3 pkg-config libgtk-3-dev adwaita-icon-theme
-  librsvg2-common fonts-dejavu-core)
+  fonts-dejavu-core)
 # The program as a web page (scripts/run --web): Debian's Emscripten (which brings node-acorn,
 # the parser its JavaScript optimiser needs) and the build tools; Python serves the page.
 QUILLET_WEB_RUN_PACKAGES=(cmake make python3 emscripten)

@@ -2,7 +2,9 @@
 """Summarises a Google Benchmark JSON file (--benchmark_out) with repetitions: per benchmark,
 the median and min-max over the repetitions of the time per operation, and the target.
 
-    gbench_summary.py RESULTS.json TARGET_US
+    gbench_summary.py RESULTS.json TARGET_US [FIGURES_FILE]
+
+With FIGURES_FILE, each median and its target are appended for bench/run-all's summary.
 """
 import json
 import statistics
@@ -24,11 +26,17 @@ def main() -> int:
         if r.get("run_type", "iteration") != "iteration":
             continue
         times.setdefault(name, []).append(r["real_time"] * scale[r.get("time_unit", "ns")])
+    records = []
     for name, t in times.items():
         m = statistics.median(t)
         verdict = "met" if m < target else "MISSED"
         print(f"  {name:20} {m:8.2f} us  [{min(t):.2f}-{max(t):.2f}] over {len(t)} repetitions"
               f"  target < {target:g} us: {verdict}")
+        records.append((f"Headless {name}", "quillet", f"{m:.2f}", "us", "", "", f"max<={target:g}"))
+    if len(sys.argv) > 3 and sys.argv[3]:
+        with open(sys.argv[3], "a") as out:
+            for record in records:
+                out.write("figure\t" + "\t".join(record) + "\n")
     if not times:
         print("  no results")
         status = 1

@@ -1,5 +1,7 @@
 // quillet_handler_bench: the real program on the Win32 backend, in this process, with its
-// window shown and its loop running; from inside the loop it times the handlers as the native
+// window shown and its loop running (built again with QUILLET_BENCH_DIRECT as
+// quillet_direct_handler_bench, around the same window written directly on Win32,
+// direct_window.cpp, its floor); from inside the loop it times the handlers as the native
 // controls deliver them, with QueryPerformanceCounter:
 //   value_confirm  Enter in the CV value field (key down, character, key up sent to the field)
 //                  until every text is rewritten, the nested box clicks included, and the work
@@ -10,10 +12,11 @@
 // each result is checked against the window afterwards. The time to paint what changed
 // (RedrawWindow with RDW_UPDATENOW) is measured separately, after the handler's time.
 //
-//   quillet_handler_bench.exe [--reps N] [--primitives] [--marks] [--only NAME]
+//   quillet_handler_bench.exe [--reps N] [--primitives] [--marks] [--raw] [--only NAME]
 //
 // One line per operation on stdout, tab-separated:
-//   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US
+//   op  NAME  REPS  MEDIAN_US  MIN_US  MAX_US  PAINT_MEDIAN_US  TOTAL_MEDIAN_US
+// (TOTAL: the handler and its repaint, run by run.)
 // --primitives adds, as lines of the same form starting with "prim", the Win32 calls that one
 // caption update of a bit box makes in the backend (src/widgets/win32/: SetText, then
 // PreferredSize, then SetBounds), one by one on the shown window, and the other calls a
@@ -29,13 +32,22 @@
 #include <string>
 #include <vector>
 
+#ifdef QUILLET_BENCH_DIRECT
+// The same window written directly on Win32 (direct_window.cpp): creates it, shows it and runs
+// its loop until it closes.
+int RunDirectWindow();
+#else
 #include "app/program.h"
 #include "widgets/application.h"
+#endif
 
 namespace {
 
 int g_reps = 200;
 bool g_primitives = false;
+// With --raw, every run is printed too, as "sample NAME HANDLER_US PAINT_US" before its
+// operation's line (bench/handlers pools the runs of several processes).
+bool g_raw = false;
 // With --marks, each timed operation is bracketed by a look-up of the atoms
 // "quillet-bench-start" and "quillet-bench-end": wine server requests that a +server trace
 // shows, so that the requests an operation makes can be counted (bench/profile). --only NAME
@@ -130,8 +142,15 @@ void Report(const char* name, Sample& s, const char* kind = "op") {
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
   const auto [lo, hi] = std::minmax_element(s.handler_us.begin(), s.handler_us.end());
-  std::printf("%s\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\n", kind, name, s.handler_us.size(),
-              median(s.handler_us), *lo, *hi, median(s.paint_us));
+  if (g_raw) {
+    for (std::size_t i = 0; i < s.handler_us.size(); ++i) {
+      std::printf("sample\t%s\t%.2f\t%.2f\n", name, s.handler_us[i], s.paint_us[i]);
+    }
+  }
+  std::vector<double> total(s.handler_us.size());
+  for (std::size_t i = 0; i < total.size(); ++i) total[i] = s.handler_us[i] + s.paint_us[i];
+  std::printf("%s\t%s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", kind, name, s.handler_us.size(),
+              median(s.handler_us), *lo, *hi, median(s.paint_us), median(total));
   std::fflush(stdout);
 }
 
@@ -193,7 +212,19 @@ void TimeConfirm(const char* name, const Window& w, HWND field, const wchar_t* a
   DrainPosted();
   Sample s = Time(
       w, [&](int i) { SetWindowTextW(field, i % 2 ? b : a); }, [&](int) { PressEnter(field); },
-      [&](int i) { Expect(check(w, i % 2), name); });
+      [&](int i) {
+        if (check(w, i % 2)) return;
+        // What the window shows instead: the four fields and the boxes, bit 0 first.
+        std::string shown;
+        for (HWND f : {w.edt_4, w.edt_1, w.edt_2, w.edt_3}) {
+          for (wchar_t c : TextOf(f)) shown += static_cast<char>(c);
+          shown += ' ';
+        }
+        for (HWND box : w.bits)
+          shown += SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+        std::fprintf(stderr, "%s, run %d: the window shows %s\n", name, i, shown.c_str());
+        Expect(false, name);
+      });
   Report(name, s);
 }
 
@@ -330,16 +361,22 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--primitives") g_primitives = true;
     if (std::string(argv[i]) == "--marks") g_marks = true;
+    if (std::string(argv[i]) == "--raw") g_raw = true;
     if (std::string(argv[i]) == "--only" && i + 1 < argc) g_only = argv[++i];
     if (std::string(argv[i]) == "--reps" && i + 1 < argc)
       g_reps = std::max(1, std::atoi(argv[++i]));
   }
   QueryPerformanceFrequency(&g_frequency);
+#ifdef QUILLET_BENCH_DIRECT
+  // The first timer message comes once the loop runs, after the window has been shown.
+  SetTimer(nullptr, 0, 0, FindMainThenStart);
+  RunDirectWindow();
+#else
   auto backend = widgets::CreateNativeBackend();
   widgets::Application application(*backend);
   StartQuillet(application);
-  // The first timer message comes once the loop runs, after the window has been shown.
   SetTimer(nullptr, 0, 0, FindMainThenStart);
   application.Run();
+#endif
   return g_ok ? 0 : 1;
 }

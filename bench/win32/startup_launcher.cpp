@@ -16,6 +16,12 @@
 //   module  LABEL  PATH
 // Warm-up rounds run the same way and are not printed. Exit status 0 only if every run showed
 // its window, answered and ended on WM_CLOSE.
+//
+// Each run is marked by look-ups of the atoms "quillet-launch-start" (before CreateProcess),
+// "quillet-launch-ready" (after READY, before WM_CLOSE) and "quillet-launch-end" (the process
+// gone): wine server requests that a +server trace shows, so that the requests the program
+// made for its start-up and its close can be counted (bench/lib/server_requests.py). Three
+// requests of the launcher's own per run, outside the times it takes.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <psapi.h>
@@ -107,6 +113,7 @@ bool Measure(const Clock& clock, const Program& program, Run& run) {
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
 
+  GlobalFindAtomW(L"quillet-launch-start");
   const LONGLONG start = clock.Now();
   if (!CreateProcessW(program.path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
                       nullptr, dir.empty() ? nullptr : dir.c_str(), &startup, &process)) {
@@ -143,10 +150,12 @@ bool Measure(const Clock& clock, const Program& program, Run& run) {
     run.module_paths = ModulePaths(process.hProcess);
     run.modules = static_cast<unsigned>(run.module_paths.size());
 
+    GlobalFindAtomW(L"quillet-launch-ready");
     const LONGLONG close_start = clock.Now();
     PostMessageW(search.found, WM_CLOSE, 0, 0);
     ok = WaitForSingleObject(process.hProcess, kCloseLimitMs) == WAIT_OBJECT_0;
     run.close_ms = clock.MsSince(close_start);
+    GlobalFindAtomW(L"quillet-launch-end");
     if (!ok) std::fprintf(stderr, "%s: did not end on WM_CLOSE\n", Narrow(program.label).c_str());
   }
   if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {

@@ -16,7 +16,10 @@ Application::Application(Backend& backend) : backend_(backend) {
 
 Application::~Application() {
   posted_.clear();
+  // The windows go as one batch too: the backend may take them down together at the end.
+  if (event_depth_ == 0) HoldUpdates();
   while (!forms_.empty()) forms_.pop_back();
+  ReleaseUpdates();
   instance_ = nullptr;
 }
 
@@ -59,9 +62,24 @@ std::string ErrorReportText(const std::string& message) {
          kLineBreak + "Press Cancel to kill the program.";
 }
 
+void Application::HoldUpdates() {
+  holding_updates_ = true;
+  backend_.BeginEvent();
+}
+
+void Application::ReleaseUpdates() {
+  if (std::exchange(holding_updates_, false)) backend_.EndEvent();
+}
+
 MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
   ++boxes_shown_;
-  return backend_.ShowMessageBox(request);
+  // While the box shows, the window shows what the handlers wrote before it, and the events of
+  // the box's own loop show theirs at once; the rest of the event is held back again after it.
+  const bool held = holding_updates_;
+  ReleaseUpdates();
+  const MessageBoxResult result = backend_.ShowMessageBox(request);
+  if (held) HoldUpdates();
+  return result;
 }
 
 std::string ErrorMessage(std::exception_ptr error) {

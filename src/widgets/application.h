@@ -56,10 +56,12 @@ class Application {
 
   // Runs f, catching any error at this edge and showing the error report: an error never
   // crosses into a native caller. Returns on_error when f failed. After the user chose to end
-  // the program in the report, nothing further runs.
+  // the program in the report, nothing further runs. The outermost call, the native event's,
+  // tells the backend where the event begins and ends (Backend::BeginEvent).
   template <class R, class F>
   R Dispatch(R on_error, F&& f) {
     if (killed_) return on_error;
+    const EventScope scope(*this);
     try {
       return std::forward<F>(f)();
     } catch (...) {
@@ -109,6 +111,24 @@ class Application {
   void ForgetControl(Control* control);
 
  private:
+  // The outermost dispatch holds the backend's updates back until it returns.
+  class EventScope {
+   public:
+    explicit EventScope(Application& app) : app_(app) {
+      if (app_.event_depth_++ == 0) app_.HoldUpdates();
+    }
+    ~EventScope() {
+      if (--app_.event_depth_ == 0) app_.ReleaseUpdates();
+    }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+   private:
+    Application& app_;
+  };
+  void HoldUpdates();
+  void ReleaseUpdates();
+
   Form* AddForm(std::unique_ptr<Form> form);
 
   static Application* instance_;
@@ -120,6 +140,8 @@ class Application {
   bool running_posted_ = false;
   bool terminated_ = false;
   bool killed_ = false;
+  int event_depth_ = 0;
+  bool holding_updates_ = false;
 
   struct FieldText {
     Control* field = nullptr;

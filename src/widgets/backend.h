@@ -86,6 +86,15 @@ class Backend {
   // its text; what closed it does not matter.
   virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
 
+  // The edge of the layer's dispatcher: the handling of the outermost native event begins, and
+  // ends (also, for as long as it shows, before a modal box); and likewise around the
+  // application's teardown, when its forms go. In between a backend may hold back what the
+  // handlers change on the screen (texts, check states, the windows of controls that went) and
+  // apply it all at the end, so that the intermediate states are never drawn; whatever reads a
+  // control back (an edit's text) still gets the latest.
+  virtual void BeginEvent() {}
+  virtual void EndEvent() {}
+
   // Runs native events until Quit. The portable layer calls back into the controls from it.
   virtual void RunLoop() = 0;
   virtual void Quit() = 0;

@@ -331,6 +331,44 @@ def send_close(window):
     x11().send_protocol(window, x11().delete)
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def screen_pixels(x, y, width, height):
+    """The screen's pixels in a rectangle, as rows of (red, green, blue)."""
+    lib = ctypes.CDLL("libX11.so.6")
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    lib.XGetImage.restype = ctypes.POINTER(_XImage)
+    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = lib.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the display")
+    try:
+        image = lib.XGetImage(display, lib.XDefaultRootWindow(display), x, y, width, height,
+                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image or image.contents.bits_per_pixel != 32:
+            raise Failure("no 32-bit image of the screen")
+        info = image.contents
+        data = ctypes.string_at(info.data, info.bytes_per_line * height)
+        # Little-endian 32-bit pixels: blue, green, red, unused.
+        return [[(data[row * info.bytes_per_line + 4 * col + 2],
+                  data[row * info.bytes_per_line + 4 * col + 1],
+                  data[row * info.bytes_per_line + 4 * col]) for col in range(width)]
+                for row in range(height)]
+    finally:
+        lib.XCloseDisplay(display)
+
+
 def icon_sizes(window):
     """The sizes of the images in the window's _NET_WM_ICON."""
     text = xprop(window, "_NET_WM_ICON", "-len", str(1 << 24), "-f", "_NET_WM_ICON", "32c",
@@ -381,6 +419,39 @@ def scenario_start_state(q):
     expect(int(motif[1], 0), 0x04 | 0x20, "window functions in _MOTIF_WM_HINTS")
     expect(icon_sizes(window), [(s, s) for s in (16, 24, 32, 48, 64, 96, 128, 192, 256)],
            "icon images")
+
+
+def tick_pixels(box):
+    """In the box's check square (its blue when ticked, in the test display's theme, GTK's
+    built-in Adwaita), the light pixels: the tick."""
+    e = box.get_extents(Atspi.CoordType.SCREEN)
+    pixels = screen_pixels(e.x, e.y, 24, e.height)
+    blue = [(r, c) for r, row in enumerate(pixels) for c, (red, _, bl) in enumerate(row)
+            if bl > red + 60]
+    if not blue:
+        return 0
+    rows = range(min(r for r, _ in blue), max(r for r, _ in blue) + 1)
+    cols = range(min(c for _, c in blue), max(c for _, c in blue) + 1)
+    return sum(1 for r in rows for c in cols if min(pixels[r][c]) > 200)
+
+
+def scenario_ticks_without_the_svg_stack(q):
+    """The ticked boxes show their tick, and the process has not loaded the SVG loader's
+    libraries for it (librsvg, libxml2, ICU): the marks come from GTK's own PNG images.
+
+    The first GTK program on a display probes its OpenGL visuals (and leaves them on the root
+    window for the next ones); Mesa's software driver brings libxml2 and ICU with LLVM then,
+    which says nothing about the marks."""
+    wait_for(lambda: tick_pixels(q.bits[0]) > 5 and tick_pixels(q.bits[1]) > 5,
+             "the ticks of bits 0 and 1 drawn")
+    expect(tick_pixels(q.bits[2]), 0, "no tick on bit 2")
+    with open("/proc/%d/maps" % q.process.pid) as maps:
+        loaded = {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
+    stack = ("librsvg", "libpixbufloader-svg")
+    if not any(name.startswith("libLLVM") for name in loaded):
+        stack += ("libxml2", "libicu")
+    expect(sorted(name for name in loaded if name.startswith(stack)), [],
+           "the SVG loader's libraries in the process")
 
 
 def related(accessible, relation_type):
@@ -576,6 +647,7 @@ def scenario_error_report_ends(how):
 
 SCENARIOS = [
     ("StartState", scenario_start_state),
+    ("TicksWithoutTheSvgStack", scenario_ticks_without_the_svg_stack),
     ("ScreenReaderNames", scenario_screen_reader_names),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),

@@ -161,8 +161,10 @@ def check_deb(build, scratch, app_id, version):
         raise Failure("CPack made no " + name)
 
     depends = run("dpkg-deb", "-f", deb, "Depends")
-    for library in ("libgtk-3-0", "libglib2.0-0", "libc6", "libstdc++6"):
+    for library in ("libgtk-3-0", "libglib2.0-0", "libc6"):
         expect(library + " (>=" in depends, True, "Depends names %s: %s" % (library, depends))
+    # The C++ runtime is linked into the program (src/app/CMakeLists.txt), not depended on.
+    expect("libstdc++6" in depends, False, "Depends names libstdc++6: %s" % depends)
     # Errors fail; warnings and the rest are shown.
     print(run("lintian", "--fail-on", "error", "--display-info", deb).strip() or "lintian: clean")
 

@@ -1,4 +1,5 @@
-// The contract on the Win32 backend, under wine. The user acts through SendInput as a person
+// The contract on the Win32 backend, under wine, and what the backend adds to it (the
+// updates of an event held back to its end). The user acts through SendInput as a person
 // at the keyboard and mouse would: the system queues the keys and clicks for whichever window
 // has the focus or lies under the pointer, and the window's thread takes them from its queue.
 // Another top-level window takes the activation; the close box is clicked on the caption.
@@ -18,9 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "contract_form.h"
 #include "contract_user.h"
+#include "widgets/application.h"
 #include "widgets/check_box.h"
 #include "widgets/edit.h"
+#include "widgets/message_box.h"
 #include "widgets/win32/win32.h"
 
 namespace {
@@ -451,3 +455,61 @@ class Win32User : public ContractUser {
 std::vector<ContractBackend> ContractBackends() {
   return {{"win32", [] { return std::make_unique<Win32User>(); }}};
 }
+
+namespace {
+
+// Every text written to a window of this thread (WM_SETTEXT), by window.
+std::vector<HWND> g_written;
+HWND g_watched = nullptr;
+std::wstring g_shown_under_box;
+
+LRESULT CALLBACK OnCallWndProc(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lparam)->message == WM_SETTEXT) {
+    g_written.push_back(reinterpret_cast<const CWPSTRUCT*>(lparam)->hwnd);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// The Win32 backend holds an event's changes back and applies them when it ends: the handlers
+// read back what they wrote, each window is written once with the last text, and a box that a
+// handler shows stands over what the handler wrote before it (read from inside the box's own
+// loop, by a thread timer).
+TEST(Win32Updates, AnEventWritesEachWindowOnceAndABoxShowsWhatCameBeforeIt) {
+  Win32User user;
+  widgets::Application app(user.GetBackend());
+  contract::TestForm* form = nullptr;
+  app.Initialize();
+  app.CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  app.Run();
+  const HWND inner = HandleOf(*form->inner->Peer());
+  const HWND outer = HandleOf(*form->outer->Peer());
+  g_watched = inner;
+  std::string read_back;
+  form->on_done = [&] {
+    for (const char* text : {"1", "12", "123"}) form->inner->SetText(text);
+    form->outer->SetText("a");
+    read_back = form->inner->Text();
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      g_shown_under_box = WindowText(g_watched);
+    });
+    widgets::ShowMessage("over the field");
+    form->inner->SetText("4");
+    form->inner->SetText("45");
+  };
+  const HHOOK hook =
+      SetWindowsHookExW(WH_CALLWNDPROC, OnCallWndProc, nullptr, GetCurrentThreadId());
+  user.Press(widgets::keys::kEnter, {});
+  UnhookWindowsHookEx(hook);
+
+  ASSERT_EQ(user.Shown().size(), 1u);
+  EXPECT_EQ(read_back, "123");
+  EXPECT_EQ(g_shown_under_box, L"123");
+  EXPECT_EQ(WindowText(inner), L"45");
+  EXPECT_EQ(WindowText(outer), L"a");
+  EXPECT_EQ(std::count(g_written.begin(), g_written.end(), inner), 2);  // before and after the box
+  EXPECT_EQ(std::count(g_written.begin(), g_written.end(), outer), 1);
+}
+
+}  // namespace

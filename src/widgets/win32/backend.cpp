@@ -12,6 +12,10 @@
 // messages are in its file; what every control shares is in control.cpp.
 #include "widgets/win32/win32.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "widgets/application.h"
 
 namespace widgets {
@@ -51,10 +55,11 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
 }
 
 void Window::Create(HINSTANCE instance, const wchar_t* window_class, DWORD style, DWORD ex_style,
-                    HWND parent) {
+                    HWND parent, const RECT& place, const wchar_t* text) {
   // The procedure takes this object from WM_NCCREATE; the handle it returns says the same.
-  hwnd_ = CreateWindowExW(ex_style, window_class, L"", style, 0, 0, 0, 0, parent, nullptr, instance,
-                          this);
+  hwnd_ = CreateWindowExW(ex_style, window_class, text, style, place.left, place.top,
+                          place.right - place.left, place.bottom - place.top, parent, nullptr,
+                          instance, this);
 }
 
 void Window::Take(HWND hwnd, bool subclass) {
@@ -66,13 +71,17 @@ void Window::Take(HWND hwnd, bool subclass) {
       SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
 }
 
-Window::~Window() {
-  if (!hwnd_) return;
-  if (dispatched_) {
+HWND Window::Release() {
+  if (hwnd_ && dispatched_) {
     if (original_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   }
-  DestroyWindow(hwnd_);
+  dispatched_ = false;
+  return std::exchange(hwnd_, nullptr);
+}
+
+Window::~Window() {
+  if (const HWND hwnd = Release()) DestroyWindow(hwnd);
 }
 
 bool Window::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) {
@@ -108,6 +117,9 @@ void Backend::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  // Asked once: under Wine every system metric is a check of the display settings, three round
+  // trips to the wine server, and a box measures its caption at every change.
+  check_width_ = GetSystemMetrics(SM_CXMENUCHECK);
   measuring_dc_ = CreateCompatibleDC(nullptr);
   SelectObject(measuring_dc_, font_);
   icon_large_ =
@@ -143,7 +155,53 @@ void Backend::RunLoop() {
 }
 
 void Backend::Quit() {
+  // The program ends: its window leaves the screen at once, and what goes after it (the boxes
+  // that the close handler freed, every control of the window) goes unseen, with nothing to
+  // repaint.
+  quitting_ = true;
+  if (main_window_) ShowWindow(main_window_, SW_HIDE);
   PostQuitMessage(0);
+}
+
+void Backend::Hold(ControlWindow& window) {
+  if (std::find(held_.begin(), held_.end(), &window) == held_.end()) held_.push_back(&window);
+}
+
+void Backend::Forget(ControlWindow& window) {
+  std::erase(held_, &window);
+}
+
+void Backend::EndEvent() {
+  holding_ = false;
+  // One at a time from the list: a window that went meanwhile has left it (Forget).
+  while (!held_.empty()) {
+    ControlWindow* window = held_.front();
+    held_.erase(held_.begin());
+    window->ApplyHeld();
+  }
+  // Once the program ends (Quit), the windows of the controls that went stay, unseen, until
+  // their top-level window goes and takes them along: destroyed one by one, each would be a
+  // dozen round trips to the wine server. Otherwise in the order their controls went, children
+  // before the panels they stand in.
+  if (quitting_) {
+    std::vector<HWND> roots;
+    for (HWND hwnd : doomed_) {
+      if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) roots.push_back(hwnd);
+    }
+    if (roots.empty()) return;
+    doomed_.clear();
+    for (HWND hwnd : roots) DestroyWindow(hwnd);
+    return;
+  }
+  for (HWND hwnd : std::exchange(doomed_, {})) DestroyWindow(hwnd);
+}
+
+void Backend::DestroyWindowOf(HWND hwnd) {
+  if (holding_) {
+    doomed_.push_back(hwnd);
+  } else {
+    DestroyWindow(hwnd);
+  }
 }
 
 void Backend::WakeForPosted() {

@@ -1,6 +1,7 @@
 #include "widgets/check_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "widgets/win32/win32.h"
 
@@ -9,23 +10,31 @@ namespace {
 
 class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
  public:
+  // Created as wide as its caption, as the layer will size it.
   CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : WindowPeer(backend, box) {
-    CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent);
+    const Size size = CaptionSize(backend, box.Caption());
+    CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent,
+                   {box.Bounds().left, box.Bounds().top, size.width, size.height}, box.Caption());
   }
 
   void SetChecked(bool checked) override {
-    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    held_check_ = checked;
+    check_held_ = true;
+    if (backend_.Holding()) {
+      backend_.Hold(*this);
+    } else {
+      ApplyHeld();
+    }
+  }
+  void ApplyHeld() override {
+    if (std::exchange(check_held_, false)) {
+      SendMessageW(hwnd_, BM_SETCHECK, held_check_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    ControlWindow::ApplyHeld();
   }
 
-  // The box, a gap, and the caption in the control's font. (Wine's themed check box gives an
-  // ideal size too narrow for its own caption, so the button is not asked.)
   Size PreferredSize(const std::string& caption) const override {
-    const std::wstring text = Widen(caption);
-    SIZE extent{};
-    GetTextExtentPoint32W(backend_.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
-                          &extent);
-    const int box = GetSystemMetrics(SM_CXMENUCHECK);
-    return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
+    return CaptionSize(backend_, caption);
   }
 
   // The box tells its parent window that it was clicked (BN_CLICKED), and the parent hands
@@ -37,6 +46,17 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
   }
 
  private:
+  // The box, a gap, and the caption in the control's font. (Wine's themed check box gives an
+  // ideal size too narrow for its own caption, so the button is not asked.)
+  static Size CaptionSize(const Backend& backend, const std::string& caption) {
+    const std::wstring text = Widen(caption);
+    SIZE extent{};
+    GetTextExtentPoint32W(backend.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
+                          &extent);
+    const int box = backend.CheckWidth();
+    return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
+  }
+
   CheckBox& Box() const { return static_cast<CheckBox&>(control_); }
 
   bool HandleMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
@@ -51,6 +71,9 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
     }
     return KeyOrFocus(message, wparam, result);
   }
+
+  bool check_held_ = false;
+  bool held_check_ = false;
 };
 
 }  // namespace

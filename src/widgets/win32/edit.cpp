@@ -11,20 +11,27 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
     // ES_AUTOHSCROLL: without it the field refuses typing past its visible width, and these
     // fields have no length limit.
     const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
-    CreateStandard(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE, parent);
+    CreateStandard(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE, parent,
+                   edit.Bounds(), edit.Text());
     // The fields have no length limit: an edit's own is 30,000 characters unless told
     // otherwise, and 0 lifts it (EM_SETLIMITTEXT).
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
   }
 
   std::string GetText() const override {
+    if (text_held_) return Narrow(held_text_);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
     const int length = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(length));
     return Narrow(text);
   }
 
-  void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
+  // A text written afterwards would move the caret back to the start: the one held back goes
+  // first.
+  void SelectAll() override {
+    ApplyHeld();
+    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+  }
 
  private:
   bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
@@ -34,6 +41,14 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
     }
     // Alt+Enter would beep as a menu shortcut that no menu has.
     if (message == WM_SYSCHAR && wparam == VK_RETURN) return true;
+    // A single-line field does nothing with the key-down of Enter (it would ask a dialog for
+    // its default button, and no dialog holds it) but read the keyboard's state, which under
+    // Wine is a round trip to the wine server per key: the layer hears of it, the field not.
+    if (message == WM_KEYDOWN && wparam == VK_RETURN) {
+      KeyOrFocus(message, wparam, result);
+      result = 0;
+      return true;
+    }
     return KeyOrFocus(message, wparam, result);
   }
 

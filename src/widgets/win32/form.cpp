@@ -18,9 +18,9 @@ DWORD FormStyle(const Form& form) {
 class FormPeer : public WindowPeer<widgets::FormPeer> {
  public:
   FormPeer(Backend& backend, Form& form) : WindowPeer(backend, form) {
-    // Created hidden at the screen's corner; the description's bounds place it before it
-    // shows, exactly where they say (no default position, no cascading).
-    CreateOurs(kFormClass, FormStyle(form), 0, nullptr);
+    // Created hidden, exactly where the description's bounds say (no default position, no
+    // cascading), with its caption.
+    CreateOurs(kFormClass, FormStyle(form), 0, nullptr, form.Bounds(), form.Caption());
     backend_.SetMainWindow(hwnd_);
   }
   ~FormPeer() override {
@@ -29,6 +29,8 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
 
   // The bounds are those of the client area, on the screen.
   void SetBounds(const Rect& r) override {
+    if (r == shown_bounds_) return;
+    shown_bounds_ = r;
     RECT frame{r.left, r.top, r.left + r.width, r.top + r.height};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "widgets/backend.h"
 #include "widgets/control.h"
@@ -40,12 +41,15 @@ class Window {
   // No further message reaches this object; then the window goes.
   virtual ~Window();
 
-  // Creates a window of one of our classes.
+  // Creates a window of one of our classes, with its place and text.
   void Create(HINSTANCE instance, const wchar_t* window_class, DWORD style, DWORD ex_style,
-              HWND parent);
+              HWND parent, const RECT& place = {}, const wchar_t* text = L"");
   // Takes a standard control's window: subclassed, or, for one whose messages we need none of
   // (a label), left as it is.
   void Take(HWND hwnd, bool subclass);
+  // Lets the window go: no further message reaches this object, and the window is the
+  // caller's to destroy.
+  HWND Release();
 
   // A message for this window: true when it is fully handled, with its result; what it leaves
   // goes to the window's own handling. This object may no longer exist when it returns (a
@@ -94,6 +98,20 @@ class Backend : public widgets::Backend {
   void WakeForPosted() override;
   void ExitProcessNow(int status) override;
 
+  // Between the two, the controls' windows hold their text, check-state and bounds changes
+  // back (Hold), and they are applied once, at the end: a control whose handlers rewrite it
+  // nine times within one event (the CV value field, as the nested box clicks write their
+  // running sums) is written, and repainted, once.
+  void BeginEvent() override { holding_ = true; }
+  void EndEvent() override;
+  bool Holding() const { return holding_; }
+  void Hold(ControlWindow& window);
+  void Forget(ControlWindow& window);
+  // A control that goes during an event leaves its window to go at the end of it, when the
+  // program may be ending (Quit) and its window off the screen: destroyed there, a window asks
+  // for nothing to be repainted.
+  void DestroyWindowOf(HWND hwnd);
+
   HINSTANCE Instance() const { return instance_; }
   HFONT Font() const { return font_; }
   HWND MainWindow() const { return main_window_; }
@@ -112,6 +130,8 @@ class Backend : public widgets::Backend {
   void RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   // A memory device context with the font selected, for measuring text.
   HDC MeasuringContext() const { return measuring_dc_; }
+  // The width of a check box's box (SM_CXMENUCHECK).
+  int CheckWidth() const { return check_width_; }
 
  private:
   // The message-only window whose message runs the posted work.
@@ -135,6 +155,11 @@ class Backend : public widgets::Backend {
   HWND main_window_ = nullptr;
   HWND tooltip_ = nullptr;
   HDC measuring_dc_ = nullptr;
+  int check_width_ = 0;
+  bool holding_ = false;
+  std::vector<ControlWindow*> held_;
+  std::vector<HWND> doomed_;
+  bool quitting_ = false;
   std::unordered_map<HWND, ControlWindow*> windows_;
   Queue queue_{*this};
 };
@@ -151,17 +176,28 @@ class ControlWindow : public Window {
   // handled.
   virtual bool Notified(WORD /*code*/) { return false; }
 
+  // Applies what the window held back during an event (Backend::Hold): the text, then the
+  // bounds (a box that its new caption makes wider is painted once with it, then moved).
+  virtual void ApplyHeld();
+
  protected:
   ControlWindow(Backend& backend, Control& control) : backend_(backend), control_(control) {}
   ~ControlWindow() override;
 
   // The control's window, of one of our classes: top-level without a parent, else a visible
-  // child of the parent's window.
-  void CreateOurs(const wchar_t* window_class, DWORD style, DWORD ex_style, ControlPeer* parent);
-  // A standard control as a visible child of the parent's window, subclassed unless its
-  // messages are of no interest (a label).
+  // child of the parent's window; at its place (a form's frame around its client area), with
+  // its text.
+  void CreateOurs(const wchar_t* window_class, DWORD style, DWORD ex_style, ControlPeer* parent,
+                  const Rect& bounds, const std::string& text);
+  // A standard control as a visible child of the parent's window, at its bounds with its text,
+  // subclassed unless its messages are of no interest (a label).
   void CreateStandard(const wchar_t* window_class, DWORD style, DWORD ex_style, ControlPeer& parent,
-                      bool subclass = true);
+                      const Rect& bounds, const std::string& text, bool subclass = true);
+
+  // Holds the change back while the backend holds an event's updates, or applies it now. The
+  // first ones after the window's creation find it with them already.
+  void HoldText(const std::string& text);
+  void HoldBounds(const Rect& bounds);
 
   // The control's own handling of a message, after its mouse messages went to the tooltip;
   // as OnMessage.
@@ -180,10 +216,19 @@ class ControlWindow : public Window {
 
   Backend& backend_;
   Control& control_;
+  // The text and bounds held back, while text_held_ and bounds_held_; the bounds the window
+  // has; the text it was created with, until the first text is handed on.
+  bool text_held_ = false;
+  std::wstring held_text_;
+  bool bounds_held_ = false;
+  Rect held_bounds_;
+  Rect shown_bounds_;
+  bool created_ = false;
+  std::wstring created_text_;
 
  private:
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) final;
-  void Registered();
+  void Registered(const Rect& bounds, std::wstring text);
 
   // A subclassed control's mouse messages go to the tooltip from here, rather than through a
   // subclass of the tooltip's (TTF_SUBCLASS), for the same reason as the subclassing itself
@@ -197,10 +242,8 @@ class WindowPeer : public Interface, public ControlWindow {
  public:
   WindowPeer(Backend& backend, Control& control) : ControlWindow(backend, control) {}
 
-  void SetBounds(const Rect& r) override {
-    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE);
-  }
-  void SetText(const std::string& text) override { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+  void SetBounds(const Rect& r) override { HoldBounds(r); }
+  void SetText(const std::string& text) override { HoldText(text); }
   void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, Relayed()); }
   void SetFocus() override { ::SetFocus(hwnd_); }
   // Active Accessibility names a field after the static text just before it among its
