@@ -101,8 +101,6 @@ int NumberOf(GtkWidget* field) {
 // The boxes and captions of the bits that differ from what they show; setting a box from here
 // is no click.
 void ShowBits(int value) {
-  // The differing bits at once: GCC 12.2 at -O2 compiles "if (bit of value == bit of g_value)
-  // continue;" in such a loop as "if (!bit of g_value) continue;".
   const int changed = value ^ g_value;
   for (int i = 0; i < 8; ++i) {
     if ((changed >> i & 1) == 0) continue;

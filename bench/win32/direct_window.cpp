@@ -117,9 +117,7 @@ int NumberOf(HWND field) {
   return static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
-// The boxes and captions of the bits that differ from what they show. (Written with the
-// differing bits at once: GCC 12.2 at -O2 compiles "if (bit of value == bit of g_value)
-// continue;" in this loop as "if (!bit of g_value) continue;".)
+// The boxes and captions of the bits that differ from what they show.
 void ShowBits(int value) {
   const int changed = value ^ g_value;
   for (int i = 0; i < 8; ++i) {
