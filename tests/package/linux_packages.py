@@ -80,10 +80,10 @@ def files_below(root):
 
 
 def load_make_icon():
-    spec = importlib.util.spec_from_file_location(
+    module_spec = importlib.util.spec_from_file_location(
         "make_icon", os.path.join(SOURCE, "res", "icon", "make_icon.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 
