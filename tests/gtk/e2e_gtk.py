@@ -21,7 +21,10 @@ import signal
 import subprocess
 import sys
 import time
-import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import scenarios  # noqa: E402
+from scenarios import Failure, bits_of, expect, report_of, weights_of  # noqa: E402
 
 try:
     import gi
@@ -41,25 +44,9 @@ ORIGIN = (535, 123)  # the client area's top-left corner on the screen
 LONG_ADDRESS_HINT = "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !"
 
 
-class Failure(Exception):
-    pass
-
-
-def expect(actual, expected, what):
-    if actual != expected:
-        raise Failure("%s\n      actual: %r\n    expected: %r" % (what, actual, expected))
-
-
 def wait_for(probe, what, timeout=WAIT):
     """Polls probe every 50 ms until it returns something true, which it returns."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(0.05)
+    return scenarios.wait_for(probe, what, timeout, 0.05)
 
 
 def xdotool(*args):
@@ -72,14 +59,6 @@ def click(accessible, button=1, dx=None):
     x = e.x + (e.width // 2 if dx is None else dx)
     # No --sync: it waits for the pointer to move, forever when it is already there.
     xdotool("mousemove", x, e.y + e.height // 2, "click", button)
-
-
-def bits_of(value):
-    return [bool(value >> i & 1) for i in range(8)]
-
-
-def weights_of(value):
-    return ["%3d" % ((1 << i) if value >> i & 1 else 0) for i in range(8)]
 
 
 def children(accessible):
@@ -541,11 +520,6 @@ def scenario_range_message(how):
     return run
 
 
-def report_of(text):
-    return ('"%s" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
-            "Press Cancel to kill the program." % text)
-
-
 def paste_and_confirm(q, text):
     """Pastes text over edt_4 through the field's context menu, then presses Enter; returns
     the error report, which quotes the whole text."""
@@ -685,31 +659,9 @@ def main(argv):
             return 2
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
-    passed = failed = 0
-    for name, run in SCENARIOS:
-        if args.filter not in name:
-            continue
-        start = time.monotonic()
-        print("[ RUN  ] " + name, flush=True)
-        q = None
-        try:
-            q = Quillet(args.program)
-            run(q)
-        except Exception as e:  # a failure or a broken step: report it, go on
-            failed += 1
-            print("[ FAIL ] %s: %s" % (name, e if isinstance(e, Failure) else
-                                        traceback.format_exc()), flush=True)
-            if args.artifacts:
-                screenshot(args.artifacts, name)
-            continue
-        finally:
-            if q is not None:
-                q.close()
-        passed += 1
-        print("[  OK  ] %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 and passed > 0 else 1
-
+    return scenarios.run(
+        SCENARIOS, args.filter, lambda: Quillet(args.program),
+        (lambda _, name: screenshot(args.artifacts, name)) if args.artifacts else None)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

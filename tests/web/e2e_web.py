@@ -18,11 +18,13 @@ import argparse
 import json
 import os
 import sys
-import time
-import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, "..", "support"))
 import browser  # noqa: E402
+import scenarios  # noqa: E402
+from scenarios import bits_of, expect, report_of, weights_of  # noqa: E402
 
 WAIT = 10.0  # seconds, for anything the page does in answer to input
 TITLE = "Quillet   V 1.01.005"
@@ -78,48 +80,9 @@ window.E2E = {
 """
 
 
-class Failure(Exception):
-    pass
-
-
-def expect(actual, expected, what):
-    if actual != expected:
-        raise Failure("%s\n      actual: %r\n    expected: %r" % (what, actual, expected))
-
-
 def wait_for(probe, what, timeout=WAIT):
     """Polls probe every 20 ms until it returns something true, which it returns."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(0.02)
-
-
-def stays_false(probe, seconds=0.3):
-    """True when probe stays false for the whole period (something that must not happen)."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if probe():
-            return False
-        time.sleep(0.02)
-    return True
-
-
-def bits_of(value):
-    return [bool(value >> i & 1) for i in range(8)]
-
-
-def weights_of(value):
-    return ["%3d" % ((1 << i) if value >> i & 1 else 0) for i in range(8)]
-
-
-def report_of(text):
-    return ('"%s" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'
-            "Press Cancel to kill the program." % text)
+    return scenarios.wait_for(probe, what, timeout, 0.02)
 
 
 class Quillet:
@@ -181,6 +144,13 @@ class Quillet:
         them, so a person's next keys come after that work, as they would on a desktop."""
         wait_for(lambda: self.page.evaluate(
             "QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
+
+    def settled_without(self, probe):
+        """True when, once the loop has done all that the input so far brought (settle),
+        probe is false: that something did not happen, told by a barrier rather than by a
+        quiet period."""
+        self.settle()
+        return not probe()
 
     def select_all_of(self, index):
         """Clicks into a field and selects its text with keys that type nothing."""
@@ -281,7 +251,7 @@ def scenario_hints(q):
 def scenario_long_address(q):
     q.confirm(1, "1000")
     wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
-    expect(stays_false(q.dialogs), True, "no box")
+    expect(q.settled_without(q.dialogs), True, "no box")
     expect(q.state()["selected"][1], "1000", "Enter selects the whole text")
     expect(q.checked(), bits_of(3), "bits untouched")
 
@@ -379,7 +349,7 @@ def scenario_range_message(how):
         wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
         expect(q.cv_value(), "255", "the CV value")
         expect(q.weights(), weights_of(255), "weights in the captions")
-        expect(stays_false(q.dialogs), True, "no second box")
+        expect(q.settled_without(q.dialogs), True, "no second box")
     return run
 
 
@@ -414,7 +384,7 @@ def scenario_error_report_ok(q):
     report_after_eleven_nines(q)
     q.dismiss("OK")
     q.back_to_main()
-    expect(stays_false(lambda: q.state()["ended"] or q.dialogs()), True, "goes on, no box")
+    expect(q.settled_without(lambda: q.state()["ended"] or q.dialogs()), True, "goes on, no box")
     expect(q.cv_value(), ELEVEN_NINES, "the field keeps its text")
     expect(q.checked(), bits_of(3), "bits untouched")
     q.confirm(0, "12")
@@ -480,39 +450,25 @@ def main(argv):
         print("SKIPPED: " + missing, flush=True)
         return 77 if args.skip_missing else 2
 
-    passed = failed = 0
     server = browser.StaticServer(os.path.abspath(args.page_dir))
     try:
         with browser.Browser() as b:
-            for name, run in SCENARIOS:
-                if args.filter not in name:
-                    continue
-                start = time.monotonic()
-                print("[ RUN  ] " + name, flush=True)
-                q = None
-                try:
-                    q = Quillet(b, server.url + "index.html")
-                    run(q)
-                except Exception as e:  # a failure or a broken step: report it, go on
-                    failed += 1
-                    print("[ FAIL ] %s: %s" % (name, e if isinstance(e, Failure) else
-                                                traceback.format_exc()), flush=True)
-                    if args.artifacts and q is not None:
-                        os.makedirs(args.artifacts, exist_ok=True)
-                        path = os.path.join(args.artifacts, name + ".png")
-                        q.page.screenshot(path)
-                        print("  screenshot: " + path)
-                    continue
-                finally:
-                    if q is not None:
-                        q.close()
-                passed += 1
-                print("[  OK  ] %s (%.1f s)" % (name, time.monotonic() - start), flush=True)
+            return scenarios.run(SCENARIOS, args.filter,
+                                 lambda: Quillet(b, server.url + "index.html"),
+                                 keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
         server.close()
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 and passed > 0 else 1
 
+
+def keep_screenshot(directory):
+    def keep(q, name):
+        if q is None:
+            return
+        os.makedirs(directory, exist_ok=True)
+        path = os.path.join(directory, name + ".png")
+        q.page.screenshot(path)
+        print("  screenshot: " + path)
+    return keep
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
