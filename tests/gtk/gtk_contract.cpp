@@ -34,23 +34,14 @@ using widgets::headless::ShownBox;
 
 constexpr double kWaitSeconds = 10;
 
-class TestBackend : public widgets::gtk::Backend {
+class TestBackend : public ContractNativeBackend<widgets::gtk::Backend> {
  public:
-  std::string ExecutablePath() const override { return "/opt/tools/cv-calc.bin"; }
   void Initialize() override {
     widgets::gtk::Backend::Initialize();
     initialized();
   }
-  void RunLoop() override { turn_loop(); }
-  void ExitProcessNow(int status) override {
-    exited = true;
-    exit_status = status;
-  }
 
   std::function<void()> initialized;
-  std::function<void()> turn_loop;
-  bool exited = false;
-  int exit_status = -1;
 };
 
 // The control's widget.

@@ -44,19 +44,7 @@ std::string Take(char* text) {
   return out;
 }
 
-class TestBackend : public widgets::web::Backend {
- public:
-  std::string ExecutablePath() const override { return "/opt/tools/cv-calc.bin"; }
-  void RunLoop() override { turn_loop(); }
-  void ExitProcessNow(int status) override {
-    exited = true;
-    exit_status = status;
-  }
-
-  std::function<void()> turn_loop;
-  bool exited = false;
-  int exit_status = -1;
-};
+using TestBackend = ContractNativeBackend<widgets::web::Backend>;
 
 std::string Json(const std::string& op, const std::string& rest = {}) {
   return "{\"op\":\"" + op + "\"" + (rest.empty() ? "" : "," + rest) + "}";

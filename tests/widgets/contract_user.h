@@ -56,6 +56,27 @@ class ContractUser {
   virtual int ExitStatus() = 0;
 };
 
+// The executable every contract test names: its title is "cv-calc".
+inline constexpr const char* kContractExecutable = "/opt/tools/cv-calc.bin";
+
+// A native backend as a contract test runs it: the real one, except that it names the
+// executable as the other tiers do, lets the test turn the loop, and records the end of the
+// process instead of ending the test.
+template <class Native>
+class ContractNativeBackend : public Native {
+ public:
+  std::string ExecutablePath() const override { return kContractExecutable; }
+  void RunLoop() override { turn_loop(); }
+  void ExitProcessNow(int status) override {
+    exited = true;
+    exit_status = status;
+  }
+
+  std::function<void()> turn_loop;
+  bool exited = false;
+  int exit_status = -1;
+};
+
 // Makes the user, and with it the backend, for one test.
 struct ContractBackend {
   std::string name;

@@ -33,7 +33,7 @@ class HeadlessUser : public ContractUser {
   int ExitStatus() override { return backend_.ExitStatus(); }
 
  private:
-  widgets::headless::Backend backend_{"/opt/tools/cv-calc.bin"};
+  widgets::headless::Backend backend_{kContractExecutable};
   widgets::headless::User user_{backend_};
 };
 

@@ -35,19 +35,7 @@ using widgets::win32::HandleOf;
 
 constexpr DWORD kWaitMs = 10000;
 
-class TestBackend : public widgets::win32::Backend {
- public:
-  std::string ExecutablePath() const override { return "/opt/tools/cv-calc.bin"; }
-  void RunLoop() override { turn_loop(); }
-  void ExitProcessNow(int status) override {
-    exited = true;
-    exit_status = status;
-  }
-
-  std::function<void()> turn_loop;
-  bool exited = false;
-  int exit_status = -1;
-};
+using TestBackend = ContractNativeBackend<widgets::win32::Backend>;
 
 std::wstring WindowText(HWND w) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
