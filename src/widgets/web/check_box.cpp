@@ -29,8 +29,8 @@ EM_JS(int, qw_box_toggle, (int id), {
   box.checked = !box.checked;
   return box.checked ? 1 : 0;
 });
-EM_JS(int, qw_box_width, (int id, const char* text, int length),
-      { return QW.textWidth(QW.el[id].qwCaption, QW.str(text, length)); });
+EM_JS(int, qw_caption_width, (const char* text, int length),
+      { return QW.textWidth(QW.str(text, length)); });
 
 // The box, the gap after it, and room around the caption, as the page's style draws them.
 constexpr int kBoxAndGap = 13 + 5;
@@ -47,7 +47,7 @@ class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
 
   Size PreferredSize(const std::string& caption) const override {
     return {
-        kBoxAndGap + qw_box_width(id_, caption.data(), static_cast<int>(caption.size())) + kSlack,
+        kBoxAndGap + qw_caption_width(caption.data(), static_cast<int>(caption.size())) + kSlack,
         kHeight};
   }
 };

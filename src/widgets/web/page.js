@@ -382,10 +382,11 @@ var QW = {
 
   // The look of the window, its controls, dialogs and tooltips. The layout is in pixels made
   // for an 8-point interface font: the browser's system interface font keeps that size here.
+  FONT: "8pt system-ui,sans-serif",
   STYLE: [
     ".qw-window{display:inline-block;vertical-align:top;text-align:left;background:#f0f0f0;",
     "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
-    "font:8pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",
+    "font:8pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",  // the font: FONT
     ".qw-window[hidden]{display:none}",
     ".qw-titlebar{display:flex;align-items:center;height:26px;background:#fff;",
     "font:9pt system-ui,sans-serif;color:#000}",
@@ -466,20 +467,14 @@ var QW = {
     var el = QW.el[id];
     return el.qwArea || el;
   },
-  // The width a caption takes in an element's font, in whole pixels. Every caption of a kind
-  // has the same font: it is looked up once, since that makes the browser work out the style
-  // of the whole page.
-  fonts: {},
-  textWidth: function(el, text) {
-    var canvas = QW.measuring || (QW.measuring = document.createElement("canvas"));
-    var context = canvas.getContext("2d");
-    var kind = el.parentNode.className + " " + el.className;
-    var font = QW.fonts[kind];
-    if (!font) {
-      var style = getComputedStyle(el);
-      font = QW.fonts[kind] = style.font || (style.fontSize + " " + style.fontFamily);
-    }
-    context.font = font;
+  // The width a caption takes in the window's font, in whole pixels. Measured on a canvas in
+  // the font the style names, so that no element's style has to be worked out for it: asking
+  // an element would make the browser work out the style of the whole page, again after every
+  // element added.
+  textWidth: function(text) {
+    var context = QW.measuring ||
+        (QW.measuring = document.createElement("canvas").getContext("2d"));
+    context.font = QW.FONT;
     return Math.ceil(context.measureText(text).width);
   },
   // What a field does with a character the layer handed back: Backspace deletes the selection

@@ -155,14 +155,38 @@ class ElementPeer : public Interface, public NativeElement {
       : NativeElement(backend, backend.Register(control)), control_(control) {}
   ~ElementPeer() override { RemoveElement(backend_, id_); }
 
-  void SetBounds(const Rect& r) override { PlaceElement(id_, r.left, r.top, r.width, r.height); }
-  void SetText(const std::string& text) override { SetElementText(id_, text); }
-  void SetHint(const std::string& hint) override { SetElementHint(id_, hint); }
+  // What the element already shows is not written again: each write of the page makes the
+  // browser work out its style and layout anew (a confirmation sets every bit's caption, most
+  // of them unchanged).
+  void SetBounds(const Rect& r) override {
+    if (placed_ && r == bounds_) return;
+    placed_ = true;
+    bounds_ = r;
+    PlaceElement(id_, r.left, r.top, r.width, r.height);
+  }
+  void SetText(const std::string& text) override {
+    if (text_set_ && text == text_) return;
+    text_set_ = true;
+    text_ = text;
+    SetElementText(id_, text);
+  }
+  void SetHint(const std::string& hint) override {
+    if (hint == hint_) return;  // a new element has no hint
+    hint_ = hint;
+    SetElementHint(id_, hint);
+  }
   void SetFocus() override { FocusElement(backend_, id_); }
   void SetLabel(ControlPeer& label, const std::string&) override { LabelElement(id_, IdOf(label)); }
 
  protected:
   Control& control_;
+
+ private:
+  bool placed_ = false;
+  Rect bounds_;
+  bool text_set_ = false;
+  std::string text_;
+  std::string hint_;
 };
 
 }  // namespace widgets::web
