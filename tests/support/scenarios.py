@@ -46,19 +46,20 @@ def report_of(text):
 
 def run(scenarios, name_filter, start, artifacts=None):
     """Runs each (name, scenario) whose name holds name_filter on a window that start()
-    opens, and closes it afterwards (its close()). A scenario that fails, or breaks, is
+    opens, and closes it afterwards (its close()); a scenario given as (name, scenario,
+    own_start) opens its window with own_start() instead. A scenario that fails, or breaks, is
     reported and the next one runs; artifacts(window, name), when given, keeps what shows
     the failure. Prints the count and returns the exit status: 0 only if every scenario that
     ran passed and at least one ran."""
     passed = failed = 0
-    for name, scenario in scenarios:
+    for name, scenario, *own_start in scenarios:
         if name_filter not in name:
             continue
         began = time.monotonic()
         print("[ RUN  ] " + name, flush=True)
         window = None
         try:
-            window = start()
+            window = (own_start[0] if own_start else start)()
             scenario(window)
         except Exception as e:  # a failure or a broken step: report it, go on
             failed += 1

@@ -78,10 +78,21 @@ class _Server(http.server.ThreadingHTTPServer):
 
 
 class StaticServer:
-    """Serves folder on 127.0.0.1 at a free port, from a thread of its own."""
+    """Serves folder on 127.0.0.1 at a free port, from a thread of its own. types: media
+    types by file extension in place of the usual ones (as a host that knows no better
+    names them); withheld: file names answered with 404 as if they were not there."""
 
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
+    def __init__(self, folder, types=None, withheld=()):
+        class Handler(_QuietHandler):
+            extensions_map = {**_QuietHandler.extensions_map, **(types or {})}
+
+            def send_head(self):
+                if os.path.basename(self.path.split("?")[0]) in withheld:
+                    self.send_error(404, "File not found")
+                    return None
+                return super().send_head()
+
+        handler = functools.partial(Handler, directory=folder)
         self._server = _Server(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)

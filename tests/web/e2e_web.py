@@ -2,7 +2,8 @@
 """End-to-end scenarios for quillet's web page (build/web/), in headless Chromium.
 
 The page is served as any static host serves it (Python's http.server on the loopback
-address). Input is the browser's own: Input.dispatchKeyEvent and Input.dispatchMouseEvent
+address); the loading scenarios also serve it from hosts that give the module no media type of
+its own, that are slow, or that do not have it. Input is the browser's own: Input.dispatchKeyEvent and Input.dispatchMouseEvent
 through the DevTools protocol, Input.insertText for an on-screen keyboard; what the page shows
 is read from its DOM. Every scenario loads the page afresh (a new process of the program), and
 every wait polls with a bound.
@@ -88,15 +89,30 @@ def wait_for(probe, what, timeout=WAIT):
 class Quillet:
     """One load of the page: one process of the program, and its window in the DOM."""
 
-    def __init__(self, browser_, url):
+    def __init__(self, browser_, url, network=None, ready=True):
+        """network: the conditions to load the page under (Network.emulateNetworkConditions);
+        ready: wait until the window has come (else wait_until_ready does)."""
         self.page = browser_.new_page()
         self.page.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
+        if network:
+            self.page.call("Network.enable")
+            self.page.call("Network.setCacheDisabled", cacheDisabled=True)
+            self.page.call("Network.emulateNetworkConditions", offline=False, **network)
         self.page.call("Page.navigate", url=url)
         # The tab in front, with the focus, as a person's page is when they use it.
         browser_.call("Target.activateTarget", targetId=self.page.target_id)
         wait_for(lambda: self.page.evaluate("document.hasFocus()"), "the page's focus")
-        wait_for(lambda: self.safe_state().get("window"), "the window", timeout=30)
+        if ready:
+            self.wait_until_ready()
+
+    def wait_until_ready(self, timeout=30):
+        wait_for(lambda: self.safe_state().get("window"), "the window", timeout=timeout)
         wait_for(lambda: self.state()["focus"] == "field1", "the first field's focus")
+
+    def page_text(self):
+        """What the page shows where the window goes, as long as no window is there."""
+        return self.page.evaluate("document.querySelector('.qw-window') ? null : "
+                                  "(document.getElementById('quillet') || {}).innerText")
 
     def safe_state(self):
         try:
@@ -415,6 +431,34 @@ def scenario_close(q):
     expect(q.dialogs(), [], "no message")
 
 
+# Loading the page. A slow connection: every request takes a fifth of a second to answer and
+# the page's files come at 64 KiB/s (the http.server here does not compress them), so the
+# program takes seconds to arrive.
+SLOW_NETWORK = {"latency": 200, "downloadThroughput": 64 * 1024, "uploadThroughput": -1}
+
+
+def scenario_starts_on_a_slow_network(q):
+    """While the program is on its way the page says that it is starting; then the whole
+    window comes and works."""
+    expect(wait_for(q.page_text, "the page's text while loading"), "Starting Quillet\u2026",
+           "what the page says while the program arrives")
+    q.wait_until_ready(timeout=60)
+    scenario_start_state(q)
+    scenario_long_address(q)
+
+
+def scenario_says_so_when_the_module_is_missing(q):
+    """A host without the module: the page says that Quillet could not run, with the
+    reason, and does nothing more."""
+    text = wait_for(lambda: (lambda t: t if t and t.startswith("Quillet could not") else None)(
+        q.page_text()), "the page to say that Quillet could not run")
+    expect(text.startswith("Quillet could not run here: quillet.wasm: 404"), True,
+           "the reason, in %r" % text)
+    wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the page's load")
+    expect((q.page_text(), bool(q.safe_state().get("window"))), (text, False),
+           "still only the message, no window")
+
+
 SCENARIOS = [
     ("StartState", scenario_start_state),
     ("Hints", scenario_hints),
@@ -450,14 +494,29 @@ def main(argv):
         print("SKIPPED: " + missing, flush=True)
         return 77 if args.skip_missing else 2
 
-    server = browser.StaticServer(os.path.abspath(args.page_dir))
+    folder = os.path.abspath(args.page_dir)
+    server = browser.StaticServer(folder)
+    # Hosts that serve the module as plain bytes (no media type of their own for .wasm), and
+    # one where it is missing.
+    untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
+    without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
     try:
         with browser.Browser() as b:
-            return scenarios.run(SCENARIOS, args.filter,
-                                 lambda: Quillet(b, server.url + "index.html"),
+            page = "index.html"
+            loading = [
+                ("StartsWhereTheHostDoesNotNameTheModuleType", scenario_long_address,
+                 lambda: Quillet(b, untyped.url + page)),
+                ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
+                 lambda: Quillet(b, server.url + page, network=SLOW_NETWORK, ready=False)),
+                ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_the_module_is_missing,
+                 lambda: Quillet(b, without_module.url + page, ready=False)),
+            ]
+            return scenarios.run(SCENARIOS + loading, args.filter,
+                                 lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        server.close()
+        for s in (server, untyped, without_module):
+            s.close()
 
 
 def keep_screenshot(directory):
