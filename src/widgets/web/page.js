@@ -12,6 +12,10 @@
 // Facts that arise while the module runs are consequences of its own calls (focusing a control
 // reports the focus leaving one control and entering another at once, as on every desktop
 // toolkit): they go on a list of their own, which the backend takes right after the call.
+
+// The window's font, in its style and where captions are measured (QW.textWidth).
+var QW_FONT = "8pt system-ui,sans-serif";
+
 var QW = {
   // The element of each peer, by the peer's number; 0 is never used.
   el: [null],
@@ -382,11 +386,10 @@ var QW = {
 
   // The look of the window, its controls, dialogs and tooltips. The layout is in pixels made
   // for an 8-point interface font: the browser's system interface font keeps that size here.
-  FONT: "8pt system-ui,sans-serif",
   STYLE: [
     ".qw-window{display:inline-block;vertical-align:top;text-align:left;background:#f0f0f0;",
     "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
-    "font:8pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",  // the font: FONT
+    "font:" + QW_FONT + ";user-select:none;-webkit-user-select:none}",
     ".qw-window[hidden]{display:none}",
     ".qw-titlebar{display:flex;align-items:center;height:26px;background:#fff;",
     "font:9pt system-ui,sans-serif;color:#000}",
@@ -440,7 +443,7 @@ var QW = {
     "outline-offset:-4px}",
     ".qw-tooltip{position:fixed;z-index:20;padding:2px 4px;background:#ffffe1;color:#000;",
     "border:1px solid #767676;box-shadow:1px 1px 3px rgba(0,0,0,.3);",
-    "font:8pt system-ui,sans-serif;text-align:left;white-space:pre;pointer-events:none}"
+    "font:" + QW_FONT + ";text-align:left;white-space:pre;pointer-events:none}"
   ].join(""),
   iconUrl: "quillet-16.png",
 
@@ -474,7 +477,7 @@ var QW = {
   textWidth: function(text) {
     var context = QW.measuring ||
         (QW.measuring = document.createElement("canvas").getContext("2d"));
-    context.font = QW.FONT;
+    context.font = QW_FONT;
     return Math.ceil(context.measureText(text).width);
   },
   // What a field does with a character the layer handed back: Backspace deletes the selection
