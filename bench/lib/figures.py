@@ -15,6 +15,14 @@ Exit status 0 whatever the figures: the summary says which targets are met.
 import sys
 
 
+def append(path: str, records) -> None:
+    """Appends a part's figures to the run's file, one line each, as main reads them: each
+    record is (NAME, PROGRAM, VALUE, UNIT, FLOOR, FLOOR_VALUE, TARGET)."""
+    with open(path, "a") as out:
+        for record in records:
+            out.write("figure\t" + "\t".join(record) + "\n")
+
+
 def number(text: str) -> float | None:
     try:
         return float(text)

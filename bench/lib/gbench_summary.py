@@ -10,6 +10,8 @@ import json
 import statistics
 import sys
 
+from figures import append as append_figures  # the run's figures file (figures.py)
+
 
 def main() -> int:
     results = json.load(open(sys.argv[1]))
@@ -34,9 +36,7 @@ def main() -> int:
               f"  target < {target:g} us: {verdict}")
         records.append((f"Headless {name}", "quillet", f"{m:.2f}", "us", "", "", f"max<={target:g}"))
     if len(sys.argv) > 3 and sys.argv[3]:
-        with open(sys.argv[3], "a") as out:
-            for record in records:
-                out.write("figure\t" + "\t".join(record) + "\n")
+        append_figures(sys.argv[3], records)
     if not times:
         print("  no results")
         status = 1

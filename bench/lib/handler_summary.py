@@ -16,6 +16,8 @@ them for bench/run-all's summary.
 import statistics
 import sys
 
+from figures import append as append_figures  # the run's figures file (figures.py)
+
 
 def load(path: str) -> tuple[dict[str, list[list[float]]], list[list[str]]]:
     samples: dict[str, list[list[float]]] = {}
@@ -96,9 +98,7 @@ def main() -> int:
         name, reps, median, lo, hi = cells[1], int(cells[2]), *map(float, cells[3:6])
         print(f"    {name:50} {median:8.1f} us  [{lo:.1f}-{hi:.1f}] over {reps} runs")
     if figures:
-        with open(figures, "a") as out:
-            for record in records:
-                out.write("figure\t" + "\t".join(record) + "\n")
+        append_figures(figures, records)
     return status
 
 

@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from figures import append as append_figures  # noqa: E402
 import server_requests  # noqa: E402
 
 TARGETS = {"value_confirm": 1.0}
@@ -84,9 +85,7 @@ def main() -> int:
         server_requests.show(name, trace.ops, trace.op_count)
 
     if figures:
-        with open(figures, "a") as out:
-            for record in records:
-                out.write("figure\t" + "\t".join(record) + "\n")
+        append_figures(figures, records)
     return status
 
 

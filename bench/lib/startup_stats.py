@@ -16,6 +16,8 @@ target, and the start-up, peak RSS and close of every pair, to FILE for bench/ru
 import statistics
 import sys
 
+from figures import append as append_figures  # the run's figures file (figures.py)
+
 COLUMNS = ["input_idle_ms", "shown_ms", "ready_ms", "peak_ws_kib", "ws_kib", "modules", "close_ms"]
 SHOWN = [
     ("ready_ms", "start to shown and idle", "ms"),
@@ -112,9 +114,7 @@ def main() -> int:
         print(f"{failed} runs failed (no window, no answer or no exit)")
         status = 1
     if figures and toolkit:
-        with open(figures, "a") as out:
-            for record in records:
-                out.write("figure\t" + "\t".join(record) + "\n")
+        append_figures(figures, records)
     return status
 
 
