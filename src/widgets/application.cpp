@@ -27,6 +27,15 @@ void Application::Initialize() {
   backend_.Initialize();
 }
 
+void Application::NativeScaleChanged(double factor) {
+  Dispatch([&] {
+    const Scale scale(factor);
+    if (scale == scale_) return;
+    scale_ = scale;
+    for (const std::unique_ptr<Form>& form : forms_) form->Rescale();
+  });
+}
+
 Form* Application::AddForm(std::unique_ptr<Form> form) {
   Form* raw = form.get();
   forms_.push_back(std::move(form));

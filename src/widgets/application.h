@@ -54,6 +54,14 @@ class Application {
   Form* MainForm() const { return main_form_; }
   Backend& GetBackend() const { return backend_; }
 
+  // The factor by which every window stands larger than its description (see Scale); 1 until
+  // the backend reports another.
+  const Scale& GetScale() const { return scale_; }
+  // Native entry point: the system's text scale or resolution is now `factor` times the
+  // description's. Every form is laid out again at once; a report of the factor in force
+  // changes nothing.
+  void NativeScaleChanged(double factor);
+
   // Runs f, catching any error at this edge and showing the error report: an error never
   // crosses into a native caller. Returns on_error when f failed. After the user chose to end
   // the program in the report, nothing further runs. The outermost call, the native event's,
@@ -134,6 +142,7 @@ class Application {
   static Application* instance_;
 
   Backend& backend_;
+  Scale scale_;
   std::vector<std::unique_ptr<Form>> forms_;
   Form* main_form_ = nullptr;
   std::deque<std::pair<Control*, std::function<void()>>> posted_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "widgets/geometry.h"
+#include "widgets/scale.h"
 
 namespace widgets {
 
@@ -22,6 +23,8 @@ enum class Alignment { kLeft, kRight };
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
+  // In native pixels: the control's bounds with the application's scale applied
+  // (Control::NativeBounds).
   virtual void SetBounds(const Rect& bounds) = 0;
   // Caption of a form, panel, static text or check box; the text of an edit.
   virtual void SetText(const std::string& text) = 0;
@@ -44,13 +47,18 @@ class CheckBoxPeer : public ControlPeer {
  public:
   // Sets the native state without any notification; the portable layer raises the click.
   virtual void SetChecked(bool checked) = 0;
-  // Size that fits the box and the caption, for automatic sizing.
+  // Size that fits the box and the caption, for automatic sizing, in native pixels: measured
+  // in the font that the form's scale gives.
   virtual Size PreferredSize(const std::string& caption) const = 0;
 };
 
 class FormPeer : public ControlPeer {
  public:
   virtual void Show() = 0;
+  // The application's scale, given once the peer exists and again whenever it changes, before
+  // the bounds of the form and its controls go out at the new scale. A backend whose font does
+  // not already follow the system's setting sizes the window's font from it.
+  virtual void SetScale(const Scale& /*scale*/) {}
 };
 
 enum class MessageBoxIcon { kNone, kError };
@@ -68,7 +76,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Loads the application icon and readies the native toolkit.
+  // Loads the application icon and readies the native toolkit; reports the scale the system
+  // asks for (Application::NativeScaleChanged) when it is not 1.
   virtual void Initialize() = 0;
   virtual std::string ExecutablePath() const = 0;
 

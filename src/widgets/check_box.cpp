@@ -15,19 +15,35 @@ std::unique_ptr<ControlPeer> CheckBox::CreatePeer(Backend& backend, ControlPeer*
   peer->SetChecked(checked_);
   peer->SetText(Caption());
   // The new peer is not ours yet: this only stores the size, which goes out with the rest.
-  const Size size = peer->PreferredSize(Caption());
-  SetBounds({Bounds().left, Bounds().top, size.width, size.height});
+  AdjustSize(peer->PreferredSize(Caption()));
   return peer;
 }
 
-void CheckBox::SetCaption(std::string caption) {
-  if (StoreCaption(std::move(caption))) AdjustSize();
+Rect CheckBox::NativeBounds() const {
+  const Rect scaled = Control::NativeBounds();
+  return {scaled.left, scaled.top, native_size_.width, native_size_.height};
 }
 
-void CheckBox::AdjustSize() {
-  if (!peer()) return;
-  const Size size = peer()->PreferredSize(Caption());
-  SetBounds({Bounds().left, Bounds().top, size.width, size.height});
+void CheckBox::SetCaption(std::string caption) {
+  if (StoreCaption(std::move(caption)) && peer()) AdjustSize(peer()->PreferredSize(Caption()));
+}
+
+void CheckBox::AdjustSize(const Size& native_size) {
+  const bool native_changed = native_size != native_size_;
+  native_size_ = native_size;
+  const Size size = Application::Instance()->GetScale().Unapply(native_size);
+  const Rect bounds{Bounds().left, Bounds().top, size.width, size.height};
+  if (bounds != Bounds()) {
+    SetBounds(bounds);
+  } else if (native_changed) {
+    PushNativeBounds();
+  }
+}
+
+void CheckBox::Rescale() {
+  // The font changed with the scale: the caption takes another width.
+  if (peer()) AdjustSize(peer()->PreferredSize(Caption()));
+  Control::Rescale();
 }
 
 void CheckBox::SetChecked(bool checked) {

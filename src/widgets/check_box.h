@@ -22,6 +22,9 @@ class CheckBox : public Control {
 
   void Click();
 
+  // The left and top of the bounds, scaled; the size as the native box measured its caption.
+  Rect NativeBounds() const override;
+
   NotifyEvent on_click;
 
   // Native entry points. The primary mouse button went down on the box: reported with the
@@ -37,11 +40,15 @@ class CheckBox : public Control {
 
  private:
   CheckBoxPeer* peer() const { return static_cast<CheckBoxPeer*>(Peer()); }
-  void AdjustSize();
+  // Sizes the box to its caption as the native box measures it.
+  void AdjustSize(const Size& native_size);
+  void Rescale() override;
   bool KeyDown(KeyCode key, ShiftState shift) override;
   // The user's click that the native box lost: toggled here instead.
   void CompleteClick();
 
+  // What the native box measured for its caption; the bounds hold it in description pixels.
+  Size native_size_;
   bool checked_ = false;
   // The layer completed the last click itself; should the native one still come, it is the
   // same click.

@@ -74,7 +74,7 @@ void Control::EnsurePeer() {
 }
 
 void Control::PushStateToPeer() {
-  peer_->SetBounds(bounds_);
+  peer_->SetBounds(NativeBounds());
   peer_->SetText(text_);
   peer_->SetHint(show_hint_ ? hint_ : std::string());
   if (label_ && label_->Peer()) peer_->SetLabel(*label_->Peer(), label_->Caption());
@@ -96,10 +96,24 @@ bool Control::StoreCaption(std::string caption) {
   return true;
 }
 
+Rect Control::NativeBounds() const {
+  const Application* app = Application::Instance();
+  return app ? app->GetScale().Apply(bounds_) : bounds_;
+}
+
 void Control::SetBounds(const Rect& bounds) {
   if (bounds == bounds_) return;
   bounds_ = bounds;
-  if (peer_) peer_->SetBounds(bounds_);
+  PushNativeBounds();
+}
+
+void Control::PushNativeBounds() {
+  if (peer_) peer_->SetBounds(NativeBounds());
+}
+
+void Control::Rescale() {
+  PushNativeBounds();
+  for (Control* child : children_) child->Rescale();
 }
 
 void Control::SetLeft(int left) {

@@ -42,7 +42,10 @@ class Control {
   // The form this control stands in (itself for a form), or null while it has no parent.
   Form* ParentForm();
 
+  // In the description's pixels (96 DPI); NativeBounds is where the native control stands,
+  // with the application's scale applied. A backend places its controls by NativeBounds.
   const Rect& Bounds() const { return bounds_; }
+  virtual Rect NativeBounds() const;
   void SetBounds(const Rect& bounds);
   void SetLeft(int left);
   void SetTop(int top);
@@ -105,6 +108,11 @@ class Control {
 
   // Creates the peer (and the parents' peers before it) if it does not exist yet.
   void EnsurePeer();
+  // Hands the native bounds to the peer again (they changed without the bounds changing).
+  void PushNativeBounds();
+  // The application's scale changed: the peer gets the new native bounds, and so do the
+  // children. A control that measures itself measures again first.
+  virtual void Rescale();
   // Destroys the owned controls, newest first; a derived destructor calls it while its own
   // part still stands.
   void DestroyOwnedControls();

@@ -65,7 +65,15 @@ Form::~Form() {
 }
 
 std::unique_ptr<ControlPeer> Form::CreatePeer(Backend& backend, ControlPeer*) {
-  return backend.CreateFormPeer(*this);
+  std::unique_ptr<FormPeer> peer = backend.CreateFormPeer(*this);
+  peer->SetScale(Application::Instance()->GetScale());
+  return peer;
+}
+
+void Form::Rescale() {
+  if (auto* peer = static_cast<FormPeer*>(Peer()))
+    peer->SetScale(Application::Instance()->GetScale());
+  Control::Rescale();
 }
 
 void Form::Load(const FormDescription& description, NameResolver& names) {

@@ -27,6 +27,8 @@ class Form : public Control {
   void Load(const FormDescription& description, NameResolver& names);
 
   void Show();
+  // The application's scale changed: the font and every control follow.
+  void Rescale() override;
 
   // The control that has, or last had, the keyboard focus in this form.
   Control* ActiveControl() const { return active_control_; }

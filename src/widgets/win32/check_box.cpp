@@ -14,7 +14,8 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
   CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : WindowPeer(backend, box) {
     const Size size = CaptionSize(backend, box.Caption());
     CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent,
-                   {box.Bounds().left, box.Bounds().top, size.width, size.height}, box.Caption());
+                   {box.NativeBounds().left, box.NativeBounds().top, size.width, size.height},
+                   box.Caption());
   }
 
   void SetChecked(bool checked) override {

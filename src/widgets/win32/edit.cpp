@@ -12,7 +12,7 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
     // fields have no length limit.
     const DWORD align = edit.GetAlignment() == Alignment::kRight ? ES_RIGHT : ES_LEFT;
     CreateStandard(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | align, WS_EX_CLIENTEDGE, parent,
-                   edit.Bounds(), edit.Text());
+                   edit.NativeBounds(), edit.Text());
     // The fields have no length limit: an edit's own is 30,000 characters unless told
     // otherwise, and 0 lifts it (EM_SETLIMITTEXT).
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);

@@ -20,7 +20,7 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
   FormPeer(Backend& backend, Form& form) : WindowPeer(backend, form) {
     // Created hidden, exactly where the description's bounds say (no default position, no
     // cascading), with its caption.
-    CreateOurs(kFormClass, FormStyle(form), 0, nullptr, form.Bounds(), form.Caption());
+    CreateOurs(kFormClass, FormStyle(form), 0, nullptr, form.NativeBounds(), form.Caption());
     backend_.SetMainWindow(hwnd_);
   }
   ~FormPeer() override {

@@ -9,7 +9,7 @@ class PanelPeer : public WindowPeer<ControlPeer> {
  public:
   PanelPeer(Backend& backend, Panel& panel, ControlPeer& parent) : WindowPeer(backend, panel) {
     // WS_EX_CONTROLPARENT: tools that walk the window's controls walk into the panel too.
-    CreateOurs(kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, &parent, panel.Bounds(),
+    CreateOurs(kPanelClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, &parent, panel.NativeBounds(),
                panel.Caption());
   }
 

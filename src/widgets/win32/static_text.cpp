@@ -12,7 +12,7 @@ class StaticTextPeer : public WindowPeer<ControlPeer> {
       : WindowPeer(backend, text) {
     // SS_NOPREFIX: the caption is shown exactly, "&" included. The parent paints it
     // transparent.
-    CreateStandard(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, text.Bounds(), text.Caption(),
+    CreateStandard(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, text.NativeBounds(), text.Caption(),
                    /*subclass=*/false);
   }
 };
