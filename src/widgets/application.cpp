@@ -43,15 +43,17 @@ Form* Application::AddForm(std::unique_ptr<Form> form) {
   return raw;
 }
 
-void Application::Run() {
+int Application::Run() {
   if (main_form_ && !terminated_) {
     Dispatch([&] { main_form_->Show(); });
   }
   if (!terminated_ && !killed_) backend_.RunLoop();
+  return exit_status_.value_or(EXIT_FAILURE);
 }
 
 void Application::Terminate() {
   terminated_ = true;
+  exit_status_ = 0;
   backend_.Quit();
 }
 
@@ -115,6 +117,7 @@ void Application::ShowException(std::exception_ptr error) {
   }
   if (result == MessageBoxResult::kCancel) {
     killed_ = true;
+    exit_status_ = 0;
     posted_.clear();
     pending_click_.reset();
     backend_.ExitProcessNow(0);

@@ -44,8 +44,11 @@ class Application {
     });
   }
 
-  // Shows the main form and runs the event loop until Terminate.
-  void Run();
+  // Shows the main form and runs the event loop until Terminate. Returns the status the
+  // process exits with: 0 once the application was told to end (its main window closed, or
+  // the user ended it in the error report); EXIT_FAILURE when the native loop stopped without
+  // that, as a failing GetMessage stops it.
+  int Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
 
@@ -149,6 +152,7 @@ class Application {
   bool running_posted_ = false;
   bool terminated_ = false;
   bool killed_ = false;
+  std::optional<int> exit_status_;
   int event_depth_ = 0;
   bool holding_updates_ = false;
 

@@ -138,11 +138,6 @@ void Control::SetFocus() {
   if (peer_) peer_->SetFocus();
 }
 
-bool Control::Focused() {
-  Form* form = ParentForm();
-  return form && form->ActiveControl() == this && form->Active();
-}
-
 bool Control::NativeKeyDown(KeyCode key, ShiftState shift) {
   Application* app = Application::Instance();
   app->KeyWentDown();

@@ -68,7 +68,6 @@ class Control {
   virtual bool IsContainer() const { return false; }
 
   void SetFocus();
-  bool Focused();
 
   // The static text that names this control for assistive technology: a screen reader reads
   // the label's caption as the control's name. The label stays as long as the control (both

@@ -45,8 +45,6 @@ struct ShiftState {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
-
-  bool None() const { return !shift && !ctrl && !alt; }
 };
 
 // The character a key types where Windows decides it whatever the keyboard layout: Enter 13
