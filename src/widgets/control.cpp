@@ -141,11 +141,13 @@ void Control::SetFocus() {
 bool Control::NativeKeyDown(KeyCode key, ShiftState shift) {
   Application* app = Application::Instance();
   app->KeyWentDown();
-  return app->Dispatch(true, [&] { return KeyDown(key, shift); });
+  const KeyCode named = IsNamedKey(key) ? key : 0;
+  return app->Dispatch(true, [&] { return KeyDown(named, shift); });
 }
 
 void Control::NativeKeyUp(KeyCode key, ShiftState shift) {
-  Application::Instance()->Dispatch([&] { KeyUp(key, shift); });
+  const KeyCode named = IsNamedKey(key) ? key : 0;
+  Application::Instance()->Dispatch([&] { KeyUp(named, shift); });
 }
 
 void Control::NativeFocusOut(Control* to) {

@@ -25,11 +25,9 @@ ShiftState CurrentShiftState() {
           .alt = (keys[VK_MENU] & 0x80) != 0};
 }
 
-// The key of a key message as the layer names it: the virtual-key code itself, 0 for a key
-// the layer has no name for.
+// The key of a key message: the virtual-key code itself, which the layer's codes are.
 KeyCode KeyOf(WPARAM virtual_key) {
-  const auto key = static_cast<KeyCode>(virtual_key);
-  return IsNamedKey(key) ? key : 0;
+  return static_cast<KeyCode>(virtual_key);
 }
 
 }  // namespace
