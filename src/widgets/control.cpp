@@ -140,7 +140,7 @@ void Control::SetFocus() {
 
 bool Control::NativeKeyDown(KeyCode key, ShiftState shift) {
   Application* app = Application::Instance();
-  app->KeyWentDown();
+  app->StrayEnter().KeyWentDown();
   const KeyCode named = IsNamedKey(key) ? key : 0;
   return app->Dispatch(true, [&] { return KeyDown(named, shift); });
 }
