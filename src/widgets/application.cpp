@@ -88,9 +88,23 @@ MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
   // the box's own loop show theirs at once; the rest of the event is held back again after it.
   const bool held = holding_updates_;
   ReleaseUpdates();
-  const MessageBoxResult result = backend_.ShowMessageBox(request);
+  const MessageBoxResult result = BoxAnswer(backend_.ShowMessageBox(request), request.buttons);
   if (held) HoldUpdates();
   return result;
+}
+
+MessageBoxResult BoxAnswer(BoxDismissal how, MessageBoxButtons buttons) {
+  switch (how) {
+    case BoxDismissal::kOkButton:
+      return MessageBoxResult::kOk;
+    case BoxDismissal::kCancelButton:
+      break;
+    case BoxDismissal::kEscape:
+    case BoxDismissal::kCloseBox:
+      if (buttons == MessageBoxButtons::kOk) return MessageBoxResult::kOk;
+      break;
+  }
+  return MessageBoxResult::kCancel;
 }
 
 std::string ErrorMessage(std::exception_ptr error) {

@@ -155,6 +155,9 @@ class Application {
 // meant for the user (core::Error), what() of any other standard exception, "Unknown error" for
 // anything else.
 std::string ErrorMessage(std::exception_ptr error);
+// What a box's dismissal answers: its button; Escape and the close box answer Cancel where the
+// box has it, and OK on a box that has only OK.
+MessageBoxResult BoxAnswer(BoxDismissal how, MessageBoxButtons buttons);
 // Formats the error report's text from an error message.
 std::string ErrorReportText(const std::string& message);
 

@@ -168,6 +168,31 @@ TEST(Keys, OnlyTheCodesThatKeysNamesAreNamed) {
   }
 }
 
+// The layer alone says what a dismissal answers, for every backend.
+TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelWhereThereIsOneAndOkOnAnOkOnlyBox) {
+  using widgets::BoxDismissal;
+  using widgets::MessageBoxButtons;
+  using widgets::MessageBoxResult;
+  struct Case {
+    BoxDismissal how;
+    MessageBoxButtons buttons;
+    MessageBoxResult answer;
+  };
+  for (const Case& c : {
+           Case{BoxDismissal::kOkButton, MessageBoxButtons::kOk, MessageBoxResult::kOk},
+           Case{BoxDismissal::kEscape, MessageBoxButtons::kOk, MessageBoxResult::kOk},
+           Case{BoxDismissal::kCloseBox, MessageBoxButtons::kOk, MessageBoxResult::kOk},
+           Case{BoxDismissal::kOkButton, MessageBoxButtons::kOkCancel, MessageBoxResult::kOk},
+           Case{BoxDismissal::kCancelButton, MessageBoxButtons::kOkCancel,
+                MessageBoxResult::kCancel},
+           Case{BoxDismissal::kEscape, MessageBoxButtons::kOkCancel, MessageBoxResult::kCancel},
+           Case{BoxDismissal::kCloseBox, MessageBoxButtons::kOkCancel, MessageBoxResult::kCancel},
+       }) {
+    EXPECT_EQ(widgets::BoxAnswer(c.how, c.buttons), c.answer)
+        << static_cast<int>(c.how) << " " << static_cast<int>(c.buttons);
+  }
+}
+
 // Whatever code a backend passes on, the rules see the named ones as they are and every other
 // as 0, on the way down and up alike.
 TEST(Keys, AnUnnamedCodeFromABackendReachesTheRulesAsZero) {
