@@ -55,3 +55,5 @@ QUILLET_RELEASE_PACKAGES=(dpkg-dev file wixl zip)
 # desktop entry and AppStream validators, lintian, the MSI's tables (msitools) and the ZIP.
 QUILLET_TEST_PACKAGES+=("${QUILLET_RELEASE_PACKAGES[@]}" desktop-file-utils appstream lintian
   msitools unzip)
+# The inspection of the release exe (tests/inspect): its PE image read with pefile.
+QUILLET_TEST_PACKAGES+=(python3-pefile)
