@@ -13,11 +13,11 @@ set(quillet_win64_hint "build the win64-test preset")
 if(NOT QUILLET_WIN32_DIR)
   set(QUILLET_WIN32_DIR "${PROJECT_SOURCE_DIR}/build/win32-release")
 endif()
-set(quillet_win32_hint "build the win32-release preset")
 # The 32-bit loader, which Debian's wine32 installs and the `wine` command then starts every
 # program through.
 set(quillet_wine32_loader /usr/lib/wine/wine)
-set(quillet_wine32_hint "wine32:i386, which scripts/test installs where this kernel runs 32-bit programs")
+set(quillet_wine32_hint
+    "32-bit wine (wine32:i386, which scripts/test installs where this kernel runs 32-bit programs) and the win32-release preset")
 
 # widgets.win32: the toolkit layer's contract (tests/widgets/contract_test.cpp) on the Win32
 # backend. About 25 s, most of it booting the prefix.
@@ -32,7 +32,7 @@ set(quillet_win32_contract_i686 "${QUILLET_WIN32_DIR}/tests/win32/widgets_win32_
 quillet_add_tier(widgets.win32.i686 LABELS widgets wine TIMEOUT 600 NEEDS_32BIT
   PROGRAMS ${quillet_wine_tools}
   FILES "${quillet_wine32_loader}" "${quillet_win32_contract_i686}"
-  HINT "${quillet_wine32_hint}; ${quillet_win32_hint}"
+  HINT "${quillet_wine32_hint}"
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine" --alone "${quillet_win32_contract_i686}")
 
 # e2e.wine: the real quillet.exe, driven by quillet_e2e_driver.exe with real input. Ten
@@ -67,7 +67,7 @@ foreach(run IN ITEMS "" _leaks)
   quillet_add_tier(e2e.wine32${run} LABELS e2e wine TIMEOUT 600 NEEDS_32BIT
     PROGRAMS ${quillet_wine_tools}
     FILES "${quillet_wine32_loader}" "${QUILLET_E2E_PROGRAM_I686}" "${QUILLET_E2E_DRIVER_I686}"
-    HINT "${quillet_wine32_hint}; ${quillet_win32_hint}"
+    HINT "${quillet_wine32_hint}"
     COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine"
             --artifacts "${CMAKE_CURRENT_BINARY_DIR}/e2e-artifacts-i686"
             "${QUILLET_E2E_DRIVER_I686}" "${QUILLET_E2E_PROGRAM_I686}" ${selection})
@@ -83,7 +83,7 @@ foreach(dpi 120 144 192)
   quillet_add_tier(e2e.wine32_dpi${dpi} LABELS e2e wine TIMEOUT 300 NEEDS_32BIT
     PROGRAMS ${quillet_wine_tools}
     FILES "${quillet_wine32_loader}" "${QUILLET_E2E_PROGRAM_I686}" "${QUILLET_E2E_DRIVER_I686}"
-    HINT "${quillet_wine32_hint}; ${quillet_win32_hint}"
+    HINT "${quillet_wine32_hint}"
     COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine"
             --artifacts "${CMAKE_CURRENT_BINARY_DIR}/e2e-artifacts-i686-dpi${dpi}" --dpi ${dpi}
             "${QUILLET_E2E_DRIVER_I686}" "${QUILLET_E2E_PROGRAM_I686}"
