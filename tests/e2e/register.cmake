@@ -53,9 +53,10 @@ quillet_add_tier(e2e.wine_leaks LABELS e2e wine TIMEOUT 600
           --artifacts "${CMAKE_CURRENT_BINARY_DIR}/e2e-artifacts"
           "${QUILLET_E2E_DRIVER}" "${QUILLET_E2E_PROGRAM}" --filter LeaveNoObjectsBehind)
 
-# e2e.wine32 and e2e.wine32_leaks: every scenario, split as for e2e.wine, against the shipped program: the i686 release exe that the package
-# tiers and scripts/release pack, under 32-bit wine, driven by the driver of the same build (its
-# probe must be a 32-bit DLL to be loaded into the program's process).
+# e2e.wine32 and e2e.wine32_leaks: every scenario, split as for e2e.wine, against the shipped
+# program: the i686 release exe that the package tiers and scripts/release pack, under 32-bit
+# wine, driven by the driver of the same build (its probe must be a 32-bit DLL to be loaded
+# into the program's process).
 set(QUILLET_E2E_PROGRAM_I686 "${QUILLET_WIN32_DIR}/src/app/quillet.exe")
 set(QUILLET_E2E_DRIVER_I686 "${QUILLET_WIN32_DIR}/tests/e2e/quillet_e2e_driver.exe")
 foreach(run IN ITEMS "" _leaks)
