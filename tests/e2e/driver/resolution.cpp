@@ -23,16 +23,17 @@ LONG Scaled(int pixels) {
   return std::lround(pixels * Factor());
 }
 
-// Every text below w fits its control, as w's process measures it in the control's font.
-void ExpectTextsFit(HWND w, std::size_t at_least) {
+// Every text below w fits its control, as w's process measures it in the control's font;
+// returns how many texts were measured.
+std::size_t ExpectTextsFit(HWND w) {
   const std::optional<TextFit> fit = QueryTextFit(w);
   REQUIRE_TRUE(fit.has_value());
-  EXPECT_TRUE(fit->measured >= at_least);
   if (fit->misfit) {
     Fail(__FILE__, __LINE__,
          "the text " + Show(TextOf(fit->misfit)) + " of a " + Narrow(ClassOf(fit->misfit)) + " " +
              Show(ToRect(RectIn(w, fit->misfit))) + " does not fit it");
   }
+  return fit->measured;
 }
 
 SCENARIO(WholeWindowAtTheSystemResolution) {
@@ -43,7 +44,7 @@ SCENARIO(WholeWindowAtTheSystemResolution) {
   GetClientRect(w.main, &client);
   EXPECT_EQ(ToRect(client), (Rect{0, 0, Scaled(296), Scaled(536)}));
   // Six labels, four fields, eight box captions.
-  ExpectTextsFit(w.main, 18);
+  EXPECT_EQ(ExpectTextsFit(w.main), std::size_t{18});
   EXPECT_EQ(ToRect(RectIn(w.main, w.edt_1)),
             (Rect{Scaled(224), Scaled(408), Scaled(40), Scaled(23)}));
 
@@ -54,7 +55,7 @@ SCENARIO(WholeWindowAtTheSystemResolution) {
   }));
   EXPECT_EQ(TextOf(w.edt_2), std::wstring(L"195"));
   EXPECT_EQ(TextOf(w.edt_3), std::wstring(L"232"));
-  ExpectTextsFit(w.main, 18);
+  EXPECT_EQ(ExpectTextsFit(w.main), std::size_t{18});
 }
 
 SCENARIO(MessagesShowAtTheSystemResolution) {
@@ -85,7 +86,7 @@ SCENARIO(MessagesShowAtTheSystemResolution) {
     GetWindowRect(box, &shown);
     EXPECT_TRUE(shown.left >= 0 && shown.top >= 0 && shown.right <= GetSystemMetrics(SM_CXSCREEN) &&
                 shown.bottom <= GetSystemMetrics(SM_CYSCREEN));
-    ExpectTextsFit(box, 1 + view.buttons.size());
+    EXPECT_TRUE(ExpectTextsFit(box) >= 1 + view.buttons.size());
     PressDialogButton(box, IDOK);
     app.BackToMain();
     EXPECT_TRUE(app.Running());
