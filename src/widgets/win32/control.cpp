@@ -175,8 +175,9 @@ void Backend::SetTooltip(HWND control, const std::string& hint, bool relayed) {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, main_window_, nullptr, instance_, nullptr);
-    // A tooltip breaks its text at line breaks only once it has a maximum width.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    // A tooltip breaks its text at line breaks only once it has a maximum width, which grows
+    // with the window's scale as the tooltip's font does.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetScale().Apply(600));
   }
   TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
