@@ -14,8 +14,11 @@
 
 namespace e2e {
 
-// How long any one thing the program is expected to do may take under wine.
-constexpr DWORD kWaitMs = 5000;
+// How long any one thing the program is expected to do may take under wine. Every wait is for
+// something that must happen, so the bound costs time only when it does not: it is generous,
+// since a busy machine (the tiers run side by side) once took over 5 s to answer while the
+// program quoted a 40,000-digit paste in the error report.
+constexpr DWORD kWaitMs = 15000;
 // Starting a process in a booted prefix; the first start of a session takes the longest.
 constexpr DWORD kLaunchMs = 30000;
 
