@@ -2,20 +2,29 @@
 // and its handles stay where they were, and the window still answers.
 //
 // Wine reports no GDI or USER object counts (GetGuiResources is a stub returning 0) and no
-// handle count (0). Where they are 0 the scenario counts what it can see instead: the
+// handle count (0); a window's process on Windows always has some of each. A count of 0 is
+// therefore said to be "not measurable here" and compared with nothing, and the scenario
+// counts what it can see instead: the
 // process's windows, and its private memory, into which a leaked device context, bitmap or
 // string would grow (read from inside the process by the probe: wine gives other processes no
 // memory figures); any of those leaking once per confirmation shows in 10,000 of them.
+#include <optional>
+
 #include "check.h"
 #include "quillet_window.h"
 
 namespace e2e {
 namespace {
 
+// A count the system gives, or none where it reports 0.
+std::optional<DWORD> Measured(DWORD count) {
+  return count ? std::optional<DWORD>(count) : std::nullopt;
+}
+
 struct Counts {
-  DWORD gdi = 0;
-  DWORD user = 0;
-  DWORD handles = 0;
+  std::optional<DWORD> gdi;
+  std::optional<DWORD> user;
+  std::optional<DWORD> handles;
   std::size_t windows = 0;
   std::size_t private_kib = 0;
 };
@@ -30,9 +39,10 @@ BOOL CALLBACK CountOwnWindows(HWND hwnd, LPARAM param) {
 
 Counts CountsOf(const App& app) {
   Counts c;
-  c.gdi = GetGuiResources(app.Process(), GR_GDIOBJECTS);
-  c.user = GetGuiResources(app.Process(), GR_USEROBJECTS);
-  GetProcessHandleCount(app.Process(), &c.handles);
+  c.gdi = Measured(GetGuiResources(app.Process(), GR_GDIOBJECTS));
+  c.user = Measured(GetGuiResources(app.Process(), GR_USEROBJECTS));
+  DWORD handles = 0;
+  if (GetProcessHandleCount(app.Process(), &handles)) c.handles = Measured(handles);
   std::pair<DWORD, std::size_t> windows{app.Pid(), 0};
   EnumWindows(CountOwnWindows, reinterpret_cast<LPARAM>(&windows));
   c.windows = windows.second;
@@ -40,10 +50,23 @@ Counts CountsOf(const App& app) {
   return c;
 }
 
+std::string Show(const std::optional<DWORD>& count) {
+  return count ? std::to_string(*count) : std::string("not measurable here");
+}
+
 std::string Show(const Counts& c) {
-  return "gdi " + std::to_string(c.gdi) + ", user " + std::to_string(c.user) + ", handles " +
-         std::to_string(c.handles) + ", windows " + std::to_string(c.windows) + ", private KiB " +
+  return "gdi " + Show(c.gdi) + ", user " + Show(c.user) + ", handles " + Show(c.handles) +
+         ", windows " + std::to_string(c.windows) + ", private KiB " +
          std::to_string(c.private_kib);
+}
+
+// A count that the system gives is the same after as before; one it does not give stays
+// unmeasured (it cannot come and go within a run).
+void ExpectUnchanged(const char* what, const std::optional<DWORD>& before,
+                     const std::optional<DWORD>& after) {
+  SCOPE(what);
+  EXPECT_EQ(before.has_value(), after.has_value());
+  if (before && after) EXPECT_EQ(*after, *before);
 }
 
 SCENARIO(TenThousandConfirmsLeaveNoObjectsBehind) {
@@ -64,9 +87,9 @@ SCENARIO(TenThousandConfirmsLeaveNoObjectsBehind) {
   const Counts after = CountsOf(app);
   std::printf("  after 10000 more: %s\n", Show(after).c_str());
 
-  EXPECT_EQ(after.gdi, before.gdi);
-  EXPECT_EQ(after.user, before.user);
-  EXPECT_EQ(after.handles, before.handles);
+  ExpectUnchanged("gdi", before.gdi, after.gdi);
+  ExpectUnchanged("user", before.user, after.user);
+  ExpectUnchanged("handles", before.handles, after.handles);
   EXPECT_TRUE(before.windows > 0);
   EXPECT_EQ(after.windows, before.windows);
   // Heap pages come and go a little; a leak of even 32 bytes a confirmation would be 320 KB.
