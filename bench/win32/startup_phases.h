@@ -6,7 +6,7 @@
 //
 // The end of each phase is also marked by a look-up of the atom "quillet-phase-NAME": a wine
 // server request that a +server trace shows, so that the requests of each phase can be counted
-// (bench/profile-startup). One request per phase; nothing else is added.
+// (bench/profile). One request per phase; nothing else is added.
 #pragma once
 
 #include <windows.h>

@@ -273,7 +273,6 @@ std::string Show(const DialogButton& b) {
 
 MessageBoxView ReadMessageBox(HWND dialog) {
   MessageBoxView v;
-  v.hwnd = dialog;
   v.owner = GetWindow(dialog, GW_OWNER);
   v.caption = TextOf(dialog);
   for (HWND w : Descendants(dialog)) {

@@ -67,7 +67,6 @@ struct DialogButton {
 std::string Show(const DialogButton& b);
 
 struct MessageBoxView {
-  HWND hwnd = nullptr;
   HWND owner = nullptr;
   std::wstring caption;
   std::vector<std::wstring> texts;    // the non-empty text Statics, in window order
