@@ -26,6 +26,7 @@
 #include "widgets/edit.h"
 #include "widgets/message_box.h"
 #include "widgets/win32/win32.h"
+#include "win_input.h"
 
 namespace {
 
@@ -50,31 +51,6 @@ std::wstring ClassOf(HWND w) {
   return name;
 }
 
-bool IsExtendedKey(WORD vk) {
-  switch (vk) {
-    case VK_HOME:
-    case VK_END:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-      return true;
-    default:
-      return false;
-  }
-}
-
-INPUT KeyInput(WORD vk, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0u) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0u);
-  return in;
-}
-
 void Send(std::vector<INPUT> inputs) {
   const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   if (sent != inputs.size())
@@ -88,10 +64,12 @@ void Chord(WORD key, widgets::ShiftState shift) {
   if (shift.ctrl) held.push_back(VK_CONTROL);
   if (shift.alt) held.push_back(VK_MENU);
   std::vector<INPUT> in;
-  for (WORD vk : held) in.push_back(KeyInput(vk, false));
-  in.push_back(KeyInput(key, false));
-  in.push_back(KeyInput(key, true));
-  for (auto vk = held.rbegin(); vk != held.rend(); ++vk) in.push_back(KeyInput(*vk, true));
+  for (WORD vk : held) in.push_back(win_input::KeyInput(vk, false));
+  in.push_back(win_input::KeyInput(key, false));
+  in.push_back(win_input::KeyInput(key, true));
+  for (auto vk = held.rbegin(); vk != held.rend(); ++vk) {
+    in.push_back(win_input::KeyInput(*vk, true));
+  }
   Send(in);
 }
 
@@ -264,20 +242,7 @@ class Win32User : public ContractUser {
   }
 
   static void ClickAt(POINT screen) {
-    const int w = GetSystemMetrics(SM_CXSCREEN);
-    const int h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    // Rounded up, so that scaling back (n * size >> 16) lands on the pixel itself.
-    move.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + w - 1) / w);
-    move.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + h - 1) / h);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    Send({move, down, up});
+    Send({win_input::PointerTo(screen), win_input::LeftButton(false), win_input::LeftButton(true)});
   }
 
   // Where the window itself says its close box is: scanned along the middle of its caption.

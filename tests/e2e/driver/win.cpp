@@ -11,6 +11,7 @@
 
 #include "check.h"
 #include "probe_protocol.h"
+#include "win_input.h"
 
 namespace e2e {
 namespace {
@@ -37,33 +38,6 @@ std::vector<HWND> VisibleTopLevelWindows(DWORD pid) {
 
 UINT Send(INPUT* inputs, std::size_t n) {
   return SendInput(static_cast<UINT>(n), inputs, sizeof(INPUT));
-}
-
-bool IsExtendedKey(WORD vk) {
-  switch (vk) {
-    case VK_HOME:
-    case VK_END:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-      return true;
-    default:
-      return false;
-  }
-}
-
-INPUT KeyInput(WORD vk, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0u) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0u);
-  return in;
 }
 
 void SendKeys(const std::vector<INPUT>& keys) {
@@ -180,14 +154,7 @@ void BringToFront(HWND w) {
 }
 
 void ClickAt(POINT screen) {
-  const int w = GetSystemMetrics(SM_CXSCREEN);
-  const int h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT move{};
-  move.type = INPUT_MOUSE;
-  // Rounded up, so that wine's scaling back (n * size >> 16) lands on the pixel itself.
-  move.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + w - 1) / w);
-  move.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + h - 1) / h);
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  INPUT move = win_input::PointerTo(screen);
   Send(&move, 1);
   const bool arrived = WaitUntil([&] {
     POINT p{};
@@ -201,10 +168,7 @@ void ClickAt(POINT screen) {
          "the pointer went to (" + Show(p.x) + ", " + Show(p.y) + ") instead of (" +
              Show(screen.x) + ", " + Show(screen.y) + ")");
   }
-  INPUT buttons[2] = {};
-  buttons[0].type = buttons[1].type = INPUT_MOUSE;
-  buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  INPUT buttons[2] = {win_input::LeftButton(false), win_input::LeftButton(true)};
   Send(buttons, 2);
 }
 
@@ -220,14 +184,11 @@ void Click(HWND w) {
 }
 
 void Key(WORD vk) {
-  SendKeys({KeyInput(vk, false), KeyInput(vk, true)});
+  SendKeys({win_input::KeyInput(vk, false), win_input::KeyInput(vk, true)});
 }
 
 void Chord(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> in;
-  for (WORD vk : keys) in.push_back(KeyInput(vk, false));
-  for (auto it = keys.end(); it != keys.begin();) in.push_back(KeyInput(*--it, true));
-  SendKeys(in);
+  SendKeys(win_input::ChordInputs(keys));
 }
 
 void Type(const std::wstring& text) {
@@ -245,10 +206,10 @@ void Type(const std::wstring& text) {
     const WORD vk = static_cast<WORD>(scan & 0xff);
     const int shift = (scan >> 8) & 0xff;
     std::vector<INPUT> in;
-    if (shift & 1) in.push_back(KeyInput(VK_SHIFT, false));
-    in.push_back(KeyInput(vk, false));
-    in.push_back(KeyInput(vk, true));
-    if (shift & 1) in.push_back(KeyInput(VK_SHIFT, true));
+    if (shift & 1) in.push_back(win_input::KeyInput(VK_SHIFT, false));
+    in.push_back(win_input::KeyInput(vk, false));
+    in.push_back(win_input::KeyInput(vk, true));
+    if (shift & 1) in.push_back(win_input::KeyInput(VK_SHIFT, true));
     SendKeys(in);
   }
 }

@@ -1,0 +1,70 @@
+// The user's keys and mouse as SendInput takes them, for the Windows test programs (the
+// end-to-end driver and the contract test): one place for the keys that need the extended
+// flag and for the pointer's absolute coordinates.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace win_input {
+
+// Keys of the navigation block, which a keyboard sends with the extended flag (a keypad
+// digit without it would be taken for the same key with Num Lock off).
+inline bool IsExtendedKey(WORD vk) {
+  switch (vk) {
+    case VK_HOME:
+    case VK_END:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline INPUT KeyInput(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0u) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0u);
+  return in;
+}
+
+// The keys pressed in order and let go of in reverse: a chord (Shift, Ctrl, then the key).
+inline std::vector<INPUT> ChordInputs(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD vk : keys) in.push_back(KeyInput(vk, false));
+  for (auto it = keys.end(); it != keys.begin();) in.push_back(KeyInput(*--it, true));
+  return in;
+}
+
+// The pointer moved to a point of the screen.
+inline INPUT PointerTo(POINT screen) {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  // Rounded up, so that scaling back (n * size >> 16, as Wine does) lands on the pixel itself.
+  move.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + w - 1) / w);
+  move.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + h - 1) / h);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return move;
+}
+
+inline INPUT LeftButton(bool up) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+  return in;
+}
+
+}  // namespace win_input
