@@ -277,6 +277,13 @@ void Backend::HandleKeyDown(const Fact& fact) {
   // Enter, Backspace, Escape, Ctrl plus a letter. The others' characters come as kChar facts.
   const std::optional<char32_t> c = FixedCharacterOf(fact.code, shift);
   if (c && *c != 0 && focused_ == control) HandleChar(control, *c);
+  // An editing key that came while others were queued (page.js kept it from the field): the
+  // field it reaches now applies it.
+  if ((fact.flags & kApplyEditKey) != 0 && focused_ == control) {
+    if (auto* edit = dynamic_cast<Edit*>(control); edit && edit->Peer()) {
+      EditAppliesKey(IdOf(*edit->Peer()), fact.code, fact.flags);
+    }
+  }
 }
 
 void Backend::HandleChar(Control* control, char32_t c) {

@@ -140,9 +140,29 @@ var QW = {
     var el = QW.controlOf(e.target);
     if (!el || (!QW.isField(el) && !QW.isBox(el))) return;
     var vk = QW.keyCode(e);
-    if (QW.isField(el) ? QW.layerDecides(vk, e) : vk === 9) e.preventDefault();
-    QW.push(QW.KEY_DOWN, QW.idOf(el), 0, vk, QW.modifiers(e));
+    var flags = QW.modifiers(e);
+    if (QW.isField(el) ? QW.layerDecides(vk, e) : vk === 9) {
+      e.preventDefault();
+    } else if (QW.isField(el) && QW.behind() && QW.editKeyOf(vk, e)) {
+      // Keys came faster than the loop takes them: the field's own editing would act on this
+      // one now, ahead of those still queued. It waits its turn, and the backend applies it
+      // when it comes (QW.applyEditKey), as a desktop field takes keys in the order typed.
+      e.preventDefault();
+      flags |= QW.APPLY_EDIT_KEY;
+    }
+    QW.push(QW.KEY_DOWN, QW.idOf(el), 0, vk, flags);
   },
+  // Whether the loop has facts still to take, or is not waiting for them.
+  behind: function() { return QW.facts.length > 0 || !QW.wake; },
+  // The editing keys that applyEditKey knows, as a field's own editing does them: the caret's
+  // keys (Shift extending the selection, Ctrl by word) and Delete. Those with Alt or a Mac's
+  // Command, and the clipboard's Shift+Delete, Shift+Insert and Ctrl+Insert, stay the field's.
+  editKeyOf: function(vk, e) {
+    if (e.altKey || e.metaKey) return false;
+    if (vk === 46) return !e.shiftKey;
+    return vk >= 33 && vk <= 40;
+  },
+  APPLY_EDIT_KEY: 8,
   // The release goes wherever the focus is when the loop takes it (the loop decides).
   onKeyUp: function(e) {
     QW.push(QW.KEY_UP, 0, 0, QW.keyCode(e), QW.modifiers(e));
@@ -499,6 +519,64 @@ var QW = {
       return;
     }
     QW.revealCaret(el);
+  },
+  // An editing key that waited its turn (onKeyDown), as the field's own editing does it.
+  applyEditKey: function(el, vk, flags) {
+    if (!el) return;
+    var text = el.value;
+    var start = el.selectionStart, end = el.selectionEnd;
+    var backward = el.selectionDirection === "backward";
+    var anchor = backward ? end : start, head = backward ? start : end;
+    var shift = (flags & 1) !== 0, ctrl = (flags & 2) !== 0;
+    var word = function(from, step) {
+      // To the start of the word before, or past the end of the word after (Windows: to the
+      // start of the next word).
+      var i = from;
+      var blank = function(j) { return /\s/.test(text.charAt(j)); };
+      if (step < 0) {
+        while (i > 0 && blank(i - 1)) --i;
+        while (i > 0 && !blank(i - 1)) --i;
+      } else if (/^Win/.test(navigator.platform)) {
+        while (i < text.length && !blank(i)) ++i;
+        while (i < text.length && blank(i)) ++i;
+      } else {
+        while (i < text.length && blank(i)) ++i;
+        while (i < text.length && !blank(i)) ++i;
+      }
+      return i;
+    };
+    var pair = function(i, step) {
+      // One character, a surrogate pair counting as one.
+      var j = i + step;
+      var c = text.charCodeAt(step < 0 ? j : i);
+      if (step < 0 && j > 0 && c >= 0xDC00 && c <= 0xDFFF) --j;
+      if (step > 0 && j < text.length && c >= 0xD800 && c <= 0xDBFF) ++j;
+      return Math.max(0, Math.min(text.length, j));
+    };
+    var to;
+    switch (vk) {
+      case 46:  // Delete: the selection, else the character (word, with Ctrl) after the caret
+        if (start === end) end = ctrl ? word(start, 1) : pair(start, 1);
+        el.setRangeText("", start, end, "end");
+        QW.revealCaret(el);
+        return;
+      case 33: case 36: case 38: to = 0; break;  // Page Up, Home, Up
+      case 34: case 35: case 40: to = text.length; break;  // Page Down, End, Down
+      case 37:
+        to = ctrl ? word(head, -1) : !shift && start !== end ? start : pair(head, -1);
+        break;
+      case 39:
+        to = ctrl ? word(head, 1) : !shift && start !== end ? end : pair(head, 1);
+        break;
+      default:
+        return;
+    }
+    if (shift) {
+      el.setSelectionRange(Math.min(anchor, to), Math.max(anchor, to),
+                           to < anchor ? "backward" : "forward");
+    } else {
+      el.setSelectionRange(to, to);
+    }
   },
   hideDialog: function(id) {
     var i = QW.dialogs.findIndex(function(d) { return (d.dataset.dialog | 0) === id; });
