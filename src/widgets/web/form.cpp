@@ -18,6 +18,8 @@ EM_JS(void, qw_make_form, (int id, int close_box), {
   bar.className = "qw-titlebar";
   var icon = document.createElement("img");
   icon.className = "qw-icon";
+  icon.srcset = QW.iconSrcset;
+  icon.sizes = "16px";
   icon.src = QW.iconUrl;
   icon.alt = "";
   var caption = document.createElement("span");

@@ -465,15 +465,26 @@ var QW = {
     "border:1px solid #767676;box-shadow:1px 1px 3px rgba(0,0,0,.3);",
     "font:" + QW_FONT + ";text-align:left;white-space:pre;pointer-events:none}"
   ].join(""),
+  // The title bar's icon: 16 of the page's pixels, drawn for 1 to 4 device pixels to each.
   iconUrl: "quillet-16.png",
+  iconSrcset: "quillet-16.png 16w, quillet-24.png 24w, quillet-32.png 32w, quillet-48.png 48w," +
+      " quillet-64.png 64w",
 
   initialize: function() {
     QW.facts = [];
     QW.now = [];
     QW.pageFocused = document.hasFocus();
-    if (document.getElementById("qw-style")) return;
+    if (QW.styled) return;
+    QW.styled = true;
+    // A style sheet made by the script, not a style element: a page whose policy admits only
+    // its own files' styles (index.html) takes it as it takes any style set from its script.
+    if (window.CSSStyleSheet && "adoptedStyleSheets" in document) {
+      var sheet = new CSSStyleSheet();
+      sheet.replaceSync(QW.STYLE);
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+      return;
+    }
     var style = document.createElement("style");
-    style.id = "qw-style";
     style.textContent = QW.STYLE;
     document.head.appendChild(style);
   },
