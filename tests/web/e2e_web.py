@@ -89,14 +89,18 @@ def wait_for(probe, what, timeout=WAIT):
 class Quillet:
     """One load of the page: one process of the program, and its window in the DOM."""
 
-    def __init__(self, browser_, url, network=None, ready=True):
+    def __init__(self, browser_, url, network=None, ready=True, probes=()):
         """network: the conditions to load the page under (Network.emulateNetworkConditions);
-        ready: wait until the window has come (else wait_until_ready does)."""
+        ready: wait until the window has come (else wait_until_ready does); probes: more
+        scripts to run in every document before its own."""
         self.page = browser_.new_page()
-        self.page.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
+        for source in (PROBE,) + tuple(probes):
+            self.page.call("Page.addScriptToEvaluateOnNewDocument", source=source)
         if network:
             self.page.call("Network.enable")
             self.page.call("Network.setCacheDisabled", cacheDisabled=True)
+            # A first visit: nothing from an earlier one's service worker either.
+            self.page.call("Network.setBypassServiceWorker", bypass=True)
             self.page.call("Network.emulateNetworkConditions", offline=False, **network)
         self.page.call("Page.navigate", url=url)
         # The tab in front, with the focus, as a person's page is when they use it.
