@@ -137,6 +137,58 @@ def scenario_offline(app):
     e2e_web.scenario_long_address(app)
 
 
+# Screens: (viewport width, height, device pixel ratio, a phone's touch screen or a desktop's
+# mouse, whether the window is scaled down to fit).
+SCREENS = [
+    (390, 844, 3, True, False),   # a phone upright: the window fits as it is
+    (844, 390, 3, True, True),    # the same phone on its side: scaled to fit the height
+    (320, 568, 2, True, True),    # a small phone: scaled to fit the width
+    (800, 400, 2, False, False),  # a short desktop window: never below 1, the page scrolls
+]
+
+WINDOW = ("(function () { var w = document.querySelector('.qw-window').getBoundingClientRect();"
+          " var icon = document.querySelector('.qw-icon');"
+          " return {scale: QW.scale, right: w.right, bottom: w.bottom,"
+          " scrolls: document.scrollingElement.scrollHeight > innerHeight ||"
+          " document.scrollingElement.scrollWidth > innerWidth,"
+          " icon: +/quillet-(\\d+)\\.png$/.exec(icon.currentSrc)[1], iconNeeds: icon.getBoundingClientRect().width *"
+          " devicePixelRatio}; })()")
+
+
+def emulate(page, width, height, ratio, touch):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+              deviceScaleFactor=ratio, mobile=touch)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
+
+
+def scenario_fits_the_screen(app):
+    """On a phone the window scales as a whole to fit the viewport, upright and on its side;
+    on a desktop it keeps its size. The title bar's icon has a device pixel for each of its
+    pixels at every ratio."""
+    for width, height, ratio, touch, scaled in SCREENS:
+        what = "%dx%d at %d%s" % (width, height, ratio, " touch" if touch else "")
+        emulate(app.page, width, height, ratio, touch)
+        app.reload()
+        wait_for(lambda: app.page.evaluate("document.querySelector('.qw-icon').complete"),
+                 "the icon")
+        w = app.page.evaluate(WINDOW)
+        expect(w["scale"] < 1, scaled, what + ": scaled down")
+        if touch:
+            expect((w["right"] <= width, w["bottom"] <= height, w["scrolls"]),
+                   (True, True, False), what + ": the window within the viewport")
+        else:
+            expect(w["scale"], 1, what + ": the scale")
+        expect(w["icon"] >= round(w["iconNeeds"]), True,
+               what + ": the icon's %d pixels for %.1f" % (w["icon"], w["iconNeeds"]))
+    # Turned on its side while it runs, the phone's window fits again, and works.
+    emulate(app.page, 390, 844, 3, True)
+    app.reload()
+    emulate(app.page, 844, 390, 3, True)
+    wait_for(lambda: app.page.evaluate(WINDOW)["bottom"] <= 390, "the window to fit again")
+    e2e_web.scenario_long_address(app)
+    e2e_web.scenario_bit_click(app)
+
+
 def make_new_build(folder):
     """A new build in place: the script changed, the page marked anew by make_page.py."""
     with open(os.path.join(folder, "quillet.js"), "a") as f:
@@ -176,6 +228,7 @@ SCENARIOS = [
     ("StrictContentSecurityPolicy", scenario_strict_policy),
     ("WorksOfflineAfterOneVisit", scenario_offline),
     ("NewBuildTakesOver", scenario_new_build),
+    ("FitsTheScreen", scenario_fits_the_screen),
 ]
 
 

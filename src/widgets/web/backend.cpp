@@ -50,6 +50,7 @@ EM_JS(int, qw_next_kind, (), {
 EM_ASYNC_JS(void, qw_wait_for_fact, (), { await QW.waitForFact(); });
 EM_JS(void, qw_initialize, (), { QW.initialize(); });
 EM_JS(int, qw_page_focused, (), { return QW.pageFocused ? 1 : 0; });
+EM_JS(double, qw_fit_factor, (int width, int height), { return QW.fitFactor(width, height); });
 EM_JS(char*, qw_executable, (), {
   var path = decodeURIComponent(new URL(wasmBinaryFile, location.href).pathname);
   var size = lengthBytesUTF8(path) + 1;
@@ -173,6 +174,13 @@ Control* Backend::ControlOf(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
+void Backend::FitToViewport() {
+  Application* app = Application::Instance();
+  if (!main_form_ || !app) return;
+  const Rect bounds = main_form_->Bounds();
+  app->NativeScaleChanged(qw_fit_factor(bounds.width, bounds.height));
+}
+
 void Backend::RunLoop() {
   while (!quit_) Turn();
 }
@@ -225,6 +233,9 @@ void Backend::Handle(const Fact& fact) {
       // While a dialog shows, it is the active window; the window is activated again when the
       // dialog closes, if the page still has the focus then.
       if (!Modal() && main_form_) main_form_->NativeActivate(page_focused_);
+      return;
+    case FactKind::kViewport:
+      FitToViewport();
       return;
     case FactKind::kDialogAnswer: {
       auto dialog = std::find_if(dialogs_.begin(), dialogs_.end(),

@@ -13,8 +13,13 @@
 // reports the focus leaving one control and entering another at once, as on every desktop
 // toolkit): they go on a list of their own, which the backend takes right after the call.
 
-// The window's font, in its style and where captions are measured (QW.textWidth).
-var QW_FONT = "8pt system-ui,sans-serif";
+// The window's font, in its style and where captions are measured (QW.textWidth): its size
+// at a scale of 1, in points.
+var QW_FONT_POINTS = 8;
+var QW_FONT_FAMILY = "system-ui,sans-serif";
+var QW_FONT = QW_FONT_POINTS + "pt " + QW_FONT_FAMILY;
+// A length of the frame the page draws (the title bar, a box's square) at the window's scale.
+var qwScaled = function(pixels) { return "calc(" + pixels + "px*var(--qw-scale,1))"; };
 
 var QW = {
   // The element of each peer, by the peer's number; 0 is never used.
@@ -37,10 +42,13 @@ var QW = {
   tipTimer: 0,
   // A field's text before an input method began composing in it.
   composing: null,
+  // The window's scale (FormPeer::SetScale).
+  scale: 1,
 
   // The kinds of fact; the backend has the same numbers (web.h).
   KEY_DOWN: 1, KEY_UP: 2, CHAR: 3, FOCUS_IN: 4, FOCUS_OUT: 5, BOX_MOUSE_DOWN: 6,
   BOX_CLICK: 7, CLOSE: 8, ACTIVATE: 9, DEACTIVATE: 10, DIALOG_ANSWER: 11, COMPOSED: 12,
+  VIEWPORT: 13,
 
   push: function(kind, target, other, code, flags) {
     var fact = {kind: kind, target: target | 0, other: other | 0, code: code | 0,
@@ -411,14 +419,16 @@ var QW = {
     "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
     "font:" + QW_FONT + ";user-select:none;-webkit-user-select:none}",
     ".qw-window[hidden]{display:none}",
-    ".qw-titlebar{display:flex;align-items:center;height:26px;background:#fff;",
-    "font:9pt system-ui,sans-serif;color:#000}",
-    ".qw-icon{width:16px;height:16px;margin:0 7px 0 6px;flex:none}",
+    ".qw-titlebar{display:flex;align-items:center;height:" + qwScaled(26) + ";background:#fff;",
+    "font:calc(9pt*var(--qw-scale,1)) " + QW_FONT_FAMILY + ";color:#000}",
+    ".qw-icon{width:" + qwScaled(16) + ";height:" + qwScaled(16) + ";margin:0 " + qwScaled(7) +
+    " 0 " + qwScaled(6) + ";flex:none}",
     ".qw-titlebar .qw-caption{flex:1;white-space:pre;overflow:hidden;padding-left:2px}",
-    ".qw-close{position:relative;flex:none;width:40px;height:26px;margin:0;padding:0;",
-    "border:0;background:transparent;cursor:default}",
-    ".qw-close::before,.qw-close::after{content:'';position:absolute;left:14px;top:12px;",
-    "width:12px;height:1px;background:#000;transform:rotate(45deg)}",
+    ".qw-close{position:relative;flex:none;width:" + qwScaled(40) + ";height:" + qwScaled(26) +
+    ";margin:0;padding:0;border:0;background:transparent;cursor:default}",
+    ".qw-close::before,.qw-close::after{content:'';position:absolute;left:" + qwScaled(14) +
+    ";top:" + qwScaled(12) + ";width:" + qwScaled(12) + ";height:" + qwScaled(1) +
+    ";background:#000;transform:rotate(45deg)}",
     ".qw-close::after{transform:rotate(-45deg)}",
     ".qw-close:hover{background:#e81123}",
     ".qw-close:hover::before,.qw-close:hover::after{background:#fff}",
@@ -426,17 +436,19 @@ var QW = {
     ".qw-panel{position:absolute;overflow:hidden;box-shadow:inset 1px 1px #fff,",
     "inset -1px -1px #a0a0a0}",
     ".qw-label{position:absolute;white-space:pre}",
-    ".qw-field{position:absolute;box-sizing:border-box;margin:0;padding:0 3px;",
+    ".qw-field{position:absolute;box-sizing:border-box;margin:0;padding:0 " + qwScaled(3) + ";",
     "border:1px solid #7a7a7a;border-radius:0;background:#fff;color:#000;font:inherit;",
     "outline:none;user-select:text;-webkit-user-select:text}",
     ".qw-field:focus{border-color:#0078d7}",
     ".qw-check{position:absolute;display:flex;align-items:center;white-space:pre}",
     ".qw-check input{appearance:none;-webkit-appearance:none;flex:none;box-sizing:border-box;",
-    "width:13px;height:13px;margin:0 5px 0 0;border:1px solid #333;border-radius:0;",
+    "width:" + qwScaled(13) + ";height:" + qwScaled(13) + ";margin:0 " + qwScaled(5) +
+    " 0 0;border:1px solid #333;border-radius:0;",
     "background:#fff}",
     ".qw-check input:checked{background:#fff url(\"data:image/svg+xml,",
     "%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'%3E%3Cpath d='M1 4.5l2.5 2.5",
-    " 4.5-5.5' fill='none' stroke='%23000' stroke-width='1.6'/%3E%3C/svg%3E\") center/9px",
+    " 4.5-5.5' fill='none' stroke='%23000' stroke-width='1.6'/%3E%3C/svg%3E\") center/" +
+    qwScaled(9),
     " no-repeat}",
     ".qw-check input:focus{outline:none}",
     ".qw-check input:focus-visible+.qw-caption{outline:1px dotted #000}",
@@ -508,8 +520,33 @@ var QW = {
   textWidth: function(text) {
     var context = QW.measuring ||
         (QW.measuring = document.createElement("canvas").getContext("2d"));
-    context.font = QW_FONT;
+    context.font = QW_FONT_POINTS * QW.scale + "pt " + QW_FONT_FAMILY;
     return Math.ceil(context.measureText(text).width);
+  },
+  // The window at a scale: its font, its frame (the style's --qw-scale), the title bar's icon.
+  scaleWindow: function(el, scale) {
+    QW.scale = scale;
+    el.style.setProperty("--qw-scale", String(scale));
+    el.style.fontSize = QW_FONT_POINTS * scale + "pt";
+    var icon = el.querySelector(".qw-icon");
+    if (icon) icon.sizes = 16 * scale + "px";
+  },
+  // The scale at which a window of a client area this size, in the description's pixels,
+  // fits the viewport with its frame and a margin: below 1 where the viewport is smaller, on
+  // a phone or a tablet (a touch screen as the primary pointer); never below 1 on a desktop
+  // (a mouse, or no pointer at all), whose browser window the user sizes, and whose page
+  // scrolls. The page's style gives the same margin.
+  MARGIN: 8,
+  fitFactor: function(width, height) {
+    if (!matchMedia("(pointer: coarse)").matches) return 1;
+    var across = (document.documentElement.clientWidth - 2 * QW.MARGIN - 2) / width;
+    var down = (window.innerHeight - 2 * QW.MARGIN - 2) / (height + 26);
+    return Math.max(0.25, Math.min(1, across, down));
+  },
+  // The viewport changed (a phone turned, a window resized): one fact, however many events.
+  onResize: function() {
+    var last = QW.facts[QW.facts.length - 1];
+    if (!last || last.kind !== QW.VIEWPORT) QW.push(QW.VIEWPORT, 0, 0, 0, 0);
   },
   // What a field does with a character the layer handed back: Backspace deletes the selection
   // or the character before the caret, other control characters do nothing, the rest replaces
@@ -620,6 +657,7 @@ var QW = {
     on("drop", function(e) { e.preventDefault(); });
     window.addEventListener("focus", QW.onWindowFocus, true);
     window.addEventListener("blur", QW.onWindowBlur, true);
+    window.addEventListener("resize", QW.onResize);
     QW.channel.port1.onmessage = function() {
       QW.wakeQueued = false;
       var wake = QW.wake;

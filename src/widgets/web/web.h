@@ -28,6 +28,7 @@ enum class FactKind {
   kDeactivate = 10,    // the page lost it
   kDialogAnswer = 11,  // target: the dialog; code: how (DialogAnswer)
   kComposed = 12,      // target: a field an input method composed in; its text follows
+  kViewport = 13,      // the page's viewport changed size
 };
 
 // In a key-down's flags beside the modifiers (Shift 1, Ctrl 2, Alt 4): page.js kept the key
@@ -83,6 +84,9 @@ class Backend : public widgets::Backend {
   // Handles the facts that the module's own calls have brought, at once: a focus change that
   // focusing a control makes is reported inside that call.
   void HandleNow();
+
+  // The scale at which the main window fits the page's viewport, given to the application.
+  void FitToViewport();
 
   // Whether the page has the focus, so the window may be active.
   bool PageFocused() const { return page_focused_; }
