@@ -147,14 +147,16 @@ class Session:
         """kind: "keyDown" or "keyUp"; key: a Key from KEYS (or a character)."""
         self.call("Input.dispatchKeyEvent", **self._key_event(kind, key, modifiers))
 
-    def press_back_to_back(self, presses):
+    def press_back_to_back(self, presses, then=()):
         """Presses (key, modifiers) one after another, each sent before the browser has
-        answered the one before: as fast as keys can come."""
+        answered the one before: as fast as keys can come; then the calls (method, params)
+        given, just as fast."""
         events = []
         for key, modifiers in presses:
             events.append(self._key_event("keyDown", key, modifiers))
             events.append(self._key_event("keyUp", key, modifiers))
-        self.browser.call_all([("Input.dispatchKeyEvent", e) for e in events], session=self.id)
+        self.browser.call_all([("Input.dispatchKeyEvent", e) for e in events] + list(then),
+                              session=self.id)
 
     def _key_event(self, kind, key, modifiers):
         k = key if isinstance(key, Key) else Key.of_char(key)

@@ -355,6 +355,16 @@ def scenario_input_method(q):
     q.dismiss("OK")
     q.back_to_main()
     expect(q.cv_value(), "42", "the letter was not typed")
+    # Keys pressed just before a composition, back to back with it, take effect before it.
+    q.page.type("1")
+    wait_for(lambda: q.cv_value() == "421", "421 typed")
+    q.settle()
+    q.page.press_back_to_back(
+        [(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
+        then=[("Input.imeSetComposition", dict(text="5", selectionStart=1, selectionEnd=1)),
+              ("Input.insertText", dict(text="5"))])
+    q.settle()
+    expect(q.cv_value(), "542", "Backspace and Home, then the composed 5")
 
 
 def scenario_keys_in_the_order_typed(q):
