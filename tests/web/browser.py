@@ -145,6 +145,20 @@ class Session:
 
     def key(self, kind, key, modifiers=0):
         """kind: "keyDown" or "keyUp"; key: a Key from KEYS (or a character)."""
+        self.call("Input.dispatchKeyEvent", **self._key_event(kind, key, modifiers))
+
+    def press_back_to_back(self, presses, then=()):
+        """Presses (key, modifiers) one after another, each sent before the browser has
+        answered the one before: as fast as keys can come; then the calls (method, params)
+        given, just as fast."""
+        events = []
+        for key, modifiers in presses:
+            events.append(self._key_event("keyDown", key, modifiers))
+            events.append(self._key_event("keyUp", key, modifiers))
+        self.browser.call_all([("Input.dispatchKeyEvent", e) for e in events] + list(then),
+                              session=self.id)
+
+    def _key_event(self, kind, key, modifiers):
         k = key if isinstance(key, Key) else Key.of_char(key)
         params = dict(type=kind, modifiers=modifiers, key=k.key, code=k.code,
                       windowsVirtualKeyCode=k.vk, nativeVirtualKeyCode=k.vk)
@@ -157,7 +171,7 @@ class Session:
                 params["type"] = "rawKeyDown"
             if modifiers & SHIFT and k.shifted:
                 params["key"] = k.shifted
-        self.call("Input.dispatchKeyEvent", **params)
+        return params
 
     def press(self, key, modifiers=0):
         """Down and up, with the modifier keys pressed around it."""
@@ -322,6 +336,14 @@ class Browser:
                     session.events.put(message)
 
     def call(self, method, session=None, **params):
+        return self._answer(method, self._send(method, session, params))
+
+    def call_all(self, calls, session=None):
+        """Sends every (method, params) at once, then waits for each answer."""
+        slots = [(method, self._send(method, session, params)) for method, params in calls]
+        return [self._answer(method, slot) for method, slot in slots]
+
+    def _send(self, method, session, params):
         slot = queue.Queue(maxsize=1)
         with self._lock:
             if self._closed:
@@ -333,6 +355,9 @@ class Browser:
         if session:
             message["sessionId"] = session
         self._ws.send(json.dumps(message))
+        return slot
+
+    def _answer(self, method, slot):
         try:
             answer = slot.get(timeout=CALL_TIMEOUT)
         except queue.Empty:

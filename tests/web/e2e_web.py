@@ -89,14 +89,18 @@ def wait_for(probe, what, timeout=WAIT):
 class Quillet:
     """One load of the page: one process of the program, and its window in the DOM."""
 
-    def __init__(self, browser_, url, network=None, ready=True):
+    def __init__(self, browser_, url, network=None, ready=True, probes=()):
         """network: the conditions to load the page under (Network.emulateNetworkConditions);
-        ready: wait until the window has come (else wait_until_ready does)."""
+        ready: wait until the window has come (else wait_until_ready does); probes: more
+        scripts to run in every document before its own."""
         self.page = browser_.new_page()
-        self.page.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
+        for source in (PROBE,) + tuple(probes):
+            self.page.call("Page.addScriptToEvaluateOnNewDocument", source=source)
         if network:
             self.page.call("Network.enable")
             self.page.call("Network.setCacheDisabled", cacheDisabled=True)
+            # A first visit: nothing from an earlier one's service worker either.
+            self.page.call("Network.setBypassServiceWorker", bypass=True)
             self.page.call("Network.emulateNetworkConditions", offline=False, **network)
         self.page.call("Page.navigate", url=url)
         # The tab in front, with the focus, as a person's page is when they use it.
@@ -351,6 +355,32 @@ def scenario_input_method(q):
     q.dismiss("OK")
     q.back_to_main()
     expect(q.cv_value(), "42", "the letter was not typed")
+    # Keys pressed just before a composition, back to back with it, take effect before it.
+    q.page.type("1")
+    wait_for(lambda: q.cv_value() == "421", "421 typed")
+    q.settle()
+    q.page.press_back_to_back(
+        [(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
+        then=[("Input.imeSetComposition", dict(text="5", selectionStart=1, selectionEnd=1)),
+              ("Input.insertText", dict(text="5"))])
+    q.settle()
+    expect(q.cv_value(), "542", "Backspace and Home, then the composed 5")
+
+
+def scenario_keys_in_the_order_typed(q):
+    """Keys sent back to back, faster than the program takes them: the field's own editing
+    keys (Home, Delete, the arrows) wait for those queued before them."""
+    modifiers = {0: 0, 1: browser.SHIFT, 2: browser.CTRL}
+    for text, keys, left in scenarios.KEYS_IN_ORDER:
+        q.select_all_of(1)
+        q.page.type(text)
+        wait_for(lambda: q.fields()[0] == text, "%r typed" % text)
+        q.settle()
+        q.page.press_back_to_back([(browser.KEYS.get(k) or browser.Key.of_char(k), modifiers[m])
+                                   for k, m in keys])
+        q.settle()
+        expect(q.fields()[0], left, "%r after %r" % (text, keys))
+        expect(q.dialogs(), [], "no message")
 
 
 def scenario_range_message(how):
@@ -447,16 +477,18 @@ def scenario_starts_on_a_slow_network(q):
     scenario_long_address(q)
 
 
-def scenario_says_so_when_the_module_is_missing(q):
-    """A host without the module: the page says that Quillet could not run, with the
-    reason, and does nothing more."""
-    text = wait_for(lambda: (lambda t: t if t and t.startswith("Quillet could not") else None)(
-        q.page_text()), "the page to say that Quillet could not run")
-    expect(text.startswith("Quillet could not run here: quillet.wasm: 404"), True,
-           "the reason, in %r" % text)
-    wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the page's load")
-    expect((q.page_text(), bool(q.safe_state().get("window"))), (text, False),
-           "still only the message, no window")
+def scenario_says_so_when_a_file_is_missing(name):
+    """A host without the module or the program's script: the page says that Quillet could
+    not run, with the reason, and does nothing more."""
+    def run(q):
+        text = wait_for(lambda: (lambda t: t if t and t.startswith("Quillet could not") else
+                                 None)(q.page_text()), "the page to say that Quillet could not run")
+        expect(text.startswith("Quillet could not run here: %s: 404" % name), True,
+               "the reason, in %r" % text)
+        wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the load")
+        expect((q.page_text(), bool(q.safe_state().get("window"))), (text, False),
+               "still only the message, no window")
+    return run
 
 
 SCENARIOS = [
@@ -468,6 +500,7 @@ SCENARIOS = [
     ("Filter", scenario_filter),
     ("OnScreenKeyboard", scenario_on_screen_keyboard),
     ("InputMethod", scenario_input_method),
+    ("KeysInTheOrderTyped", scenario_keys_in_the_order_typed),
     ("RangeMessageDismissedWithEnter", scenario_range_message("Enter")),
     ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
     ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),
@@ -500,6 +533,7 @@ def main(argv):
     # one where it is missing.
     untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
     without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
+    without_script = browser.StaticServer(folder, withheld=("quillet.js",))
     try:
         with browser.Browser() as b:
             page = "index.html"
@@ -508,14 +542,16 @@ def main(argv):
                  lambda: Quillet(b, untyped.url + page)),
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
                  lambda: Quillet(b, server.url + page, network=SLOW_NETWORK, ready=False)),
-                ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_the_module_is_missing,
-                 lambda: Quillet(b, without_module.url + page, ready=False)),
+                ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_a_file_is_missing(
+                    "quillet.wasm"), lambda: Quillet(b, without_module.url + page, ready=False)),
+                ("SaysSoWhenTheScriptIsMissing", scenario_says_so_when_a_file_is_missing(
+                    "quillet.js"), lambda: Quillet(b, without_script.url + page, ready=False)),
             ]
             return scenarios.run(SCENARIOS + loading, args.filter,
                                  lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        for s in (server, untyped, without_module):
+        for s in (server, untyped, without_module, without_script):
             s.close()
 
 

@@ -17,8 +17,16 @@ quillet_add_tier(widgets.web LABELS widgets web TIMEOUT 300
           --timeout 240 "${QUILLET_WEB_DIR}/tests/web")
 
 # e2e.web: the program's page (e2e_web.py), and its loading from hosts that serve the module
-# untyped, slowly, or not at all. About 20 s for the twenty scenarios.
+# untyped, slowly, or not at all, or not the program's script. About 25 s for the twenty-two
+# scenarios.
 quillet_add_tier(e2e.web LABELS e2e web TIMEOUT 300
   PROGRAMS chromium FILES "${QUILLET_WEB_DIR}/quillet.wasm" HINT "${quillet_web_hint}"
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/e2e_web.py --skip-missing
           --artifacts ${CMAKE_CURRENT_BINARY_DIR}/web-artifacts "${QUILLET_WEB_DIR}")
+
+# app.web: the page as an app (app_web.py): installable as Chromium judges it, under its strict
+# Content-Security-Policy, offline after one visit, and a new build taking over. About 25 s.
+quillet_add_tier(app.web LABELS e2e web TIMEOUT 300
+  PROGRAMS chromium FILES "${QUILLET_WEB_DIR}/sw.js" HINT "${quillet_web_hint}"
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/app_web.py --skip-missing
+          "${QUILLET_WEB_DIR}")
