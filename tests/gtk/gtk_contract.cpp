@@ -1,7 +1,9 @@
 // The contract on the GTK backend. The user acts through the X server as a person at the
 // keyboard and mouse would: XTest key and button events, which the server delivers to the
 // focused window as any other input; another program's window to take the focus; the window
-// manager's close message. Runs on a display of its own (tests/support/with-display).
+// manager's close message. Runs on a display of its own (tests/support/with-display), on the
+// desktop that QUILLET_DESKTOP names (tests/support/desktop): on the bare display, where no window
+// manager gives a window that shows the focus, the test gives it, as one would.
 //
 // The test drives the loop itself: after each action it waits until the program has handled
 // the input, lets the display catch up (a round trip to the server, then everything that came
@@ -53,6 +55,7 @@ class GtkUser : public ContractUser {
  public:
   GtkUser() {
     backend_.turn_loop = [this] {
+      if (bare_) ManageShown(GTK_WIDGET(backend_.MainWindow()));
       if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window never took the focus";
     };
     // Boxes are seen as they map. The class must exist before its signals can be found.
@@ -200,6 +203,22 @@ class GtkUser : public ContractUser {
  private:
   static Display* X() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
   bool Live() const { return !backend_.exited; }
+
+  // The bare display's stand-in for a window manager: a window of ours that shows gets the
+  // focus once it is on the screen.
+  void ManageShown(GtkWidget* window) {
+    if (!window) return;
+    if (!WaitUntil([&] {
+          GdkWindow* native = gtk_widget_get_window(window);
+          return native && gdk_window_is_viewable(native);
+        })) {
+      ADD_FAILURE() << "a window never showed";
+      return;
+    }
+    XSetInputFocus(Other(), GDK_WINDOW_XID(gtk_widget_get_window(window)), RevertToParent,
+                   CurrentTime);
+    XSync(other_, False);
+  }
 
   bool Active() const {
     GtkWindow* window = backend_.MainWindow();
@@ -367,6 +386,7 @@ class GtkUser : public ContractUser {
     return TRUE;
   }
   void BoxShown(GtkDialog* box) {
+    if (bare_) box_to_focus_ = true;
     if (box_) g_object_unref(box_);
     box_ = GTK_DIALOG(g_object_ref(box));
     box_deadline_ = g_get_monotonic_time() + static_cast<gint64>(kWaitSeconds * 1e6);
@@ -377,6 +397,11 @@ class GtkUser : public ContractUser {
     GtkDialog* box = self->box_;
     if (!gtk_widget_get_visible(GTK_WIDGET(box))) {
       ADD_FAILURE() << "the box went before it was answered";
+    } else if (self->box_to_focus_ &&
+               gdk_window_is_viewable(gtk_widget_get_window(GTK_WIDGET(box)))) {
+      self->box_to_focus_ = false;
+      self->ManageShown(GTK_WIDGET(box));
+      return G_SOURCE_CONTINUE;
     } else if (!gtk_window_is_active(GTK_WINDOW(box)) || !Allocated(GTK_WIDGET(box))) {
       if (g_get_monotonic_time() < self->box_deadline_) return G_SOURCE_CONTINUE;
       ADD_FAILURE() << "the box never took the focus";
@@ -457,6 +482,12 @@ class GtkUser : public ContractUser {
   }
 
   TestBackend backend_;
+  // No window manager: the test gives the focus to what shows.
+  const bool bare_ = [] {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return !desktop || std::string(desktop) == "bare";
+  }();
+  bool box_to_focus_ = false;
   guint map_signal_ = 0;
   gulong map_hook_ = 0;
   std::vector<BoxAnswer> answers_;
