@@ -18,12 +18,14 @@ scenario that ran passed.
 
 import argparse
 import ctypes
+import math
 import os
 import select
 import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -228,12 +230,18 @@ class Box:
 class Quillet:
     """One process of the program, and its window as the accessibility bus shows it."""
 
-    def __init__(self, program):
+    def __init__(self, program, text_scale=None, env_extra=None):
+        """text_scale: the desktop's text scale (TextScale) that the program starts with, which
+        it ends with it; env_extra: more of its environment."""
+        self.text_scale = text_scale
         # English: the field's context menu is GTK's, in the locale's language.
         env = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
+        env.update(text_scale.env if text_scale else {})
+        env.update(env_extra or {})
         if WAYLAND:
             # A Wayland client: the X display is only where Weston's window takes our input.
             del env["DISPLAY"]
+        self.started = time.monotonic()
         self.process = subprocess.Popen([program], env=env)
         self.app = wait_for(self._find_app, "the program on the accessibility bus")
         self.window = wait_for(self._frame, "the main window")
@@ -357,6 +365,8 @@ class Quillet:
             xdotool("key", how)
 
     def close(self):
+        if self.text_scale:
+            self.text_scale.close()
         if self.running():
             self.process.terminate()
             try:
@@ -364,6 +374,48 @@ class Quillet:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=WAIT)
+
+
+class TextScale:
+    """The desktop's text scale, set as a desktop sets it: through the XSETTINGS daemon's Xft/DPI
+    on X11 (xsettingsd here; GNOME's and Xfce's settings daemons on a desktop), through GSettings'
+    text scaling factor on Wayland (in a key file of the test's own)."""
+
+    def __init__(self, factor):
+        self.dir = tempfile.mkdtemp(prefix="quillet-text-scale.")
+        self.daemon = None
+        if WAYLAND:
+            self.env = {"GSETTINGS_BACKEND": "keyfile", "XDG_CONFIG_HOME": self.dir}
+            os.makedirs(os.path.join(self.dir, "glib-2.0", "settings"))
+            self.set(factor)
+            return
+        self.env = {}
+        self.set(factor)
+        self.daemon = subprocess.Popen(["xsettingsd", "-c", self._file()],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: x11().selection_owner(b"_XSETTINGS_S0"), "the XSETTINGS daemon")
+
+    def _file(self):
+        if WAYLAND:
+            return os.path.join(self.dir, "glib-2.0", "settings", "keyfile")
+        return os.path.join(self.dir, "xsettingsd.conf")
+
+    def set(self, factor):
+        """Sets the scale; a program that runs hears of it."""
+        with open(self._file() + ".new", "w") as f:
+            if WAYLAND:
+                f.write("[org/gnome/desktop/interface]\ntext-scaling-factor=%r\n" % factor)
+            else:
+                f.write("Xft/DPI %d\n" % round(96 * 1024 * factor))
+        os.replace(self._file() + ".new", self._file())
+        if self.daemon:
+            self.daemon.send_signal(signal.SIGHUP)
+
+    def close(self):
+        if self.daemon:
+            self.daemon.terminate()
+            self.daemon.wait(timeout=WAIT)
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def xprop(window, name, *format):
@@ -414,6 +466,12 @@ class _X:
         self.delete = x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
         self.pings = 0
+
+    def selection_owner(self, name):
+        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        return self.lib.XGetSelectionOwner(self.display,
+                                           self.lib.XInternAtom(self.display, name, 0))
 
     def send_protocol(self, window, protocol, stamp=0):
         event = _XEvent()
@@ -576,23 +634,22 @@ def tick_pixels(box):
     return sum(1 for r in rows for c in cols if min(pixels[r][c]) > 200)
 
 
-def scenario_ticks_without_the_svg_stack(q):
-    """The ticked boxes show their tick, and the process has not loaded the SVG loader's
-    libraries for it (librsvg, libxml2, ICU): the marks come from GTK's own PNG images.
-
-    The first GTK program on a display probes its OpenGL visuals (and leaves them on the root
-    window for the next ones); Mesa's software driver brings libxml2 and ICU with LLVM then,
-    which says nothing about the marks."""
+def scenario_ticks_without_the_gl_and_svg_stacks(q):
+    """The ticked boxes show their tick, and the process, a second after it started, has not
+    loaded the libraries of OpenGL (libGL, libEGL, and Mesa's software driver's libLLVM,
+    libxml2 and ICU), which nothing here draws with, nor those of the SVG loader (librsvg,
+    libxml2, ICU): the marks come from GTK's own PNG images."""
     wait_for(lambda: tick_pixels(q.bits[0]) > 5 and tick_pixels(q.bits[1]) > 5,
              "the ticks of bits 0 and 1 drawn")
     expect(tick_pixels(q.bits[2]), 0, "no tick on bit 2")
+    # GDK sets OpenGL up after the window shows, when it is not kept from it.
+    time.sleep(max(0.0, q.started + 1.0 - time.monotonic()))
     with open("/proc/%d/maps" % q.process.pid) as maps:
         loaded = {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
-    stack = ("librsvg", "libpixbufloader-svg")
-    if not any(name.startswith("libLLVM") for name in loaded):
-        stack += ("libxml2", "libicu")
-    expect(sorted(name for name in loaded if name.startswith(stack)), [],
-           "the SVG loader's libraries in the process")
+    stacks = ("libGL", "libEGL", "libLLVM", "libxml2", "libicu", "librsvg",
+              "libpixbufloader-svg")
+    expect(sorted(name for name in loaded if name.startswith(stacks)), [],
+           "the OpenGL and SVG libraries in the process")
 
 
 def related(accessible, relation_type):
@@ -784,9 +841,119 @@ def scenario_error_report_ends(how):
     return run
 
 
+def scaled(pixels, factor):
+    """pixels of the window's description at factor, rounded as the program rounds (halves away
+    from zero)."""
+    return int(math.floor(pixels * factor + 0.5))
+
+
+def inside(inner, outer):
+    return (inner.x >= outer.x and inner.y >= outer.y and inner.x + inner.width <= outer.x +
+            outer.width and inner.y + inner.height <= outer.y + outer.height)
+
+
+def expect_scaled(q, factor):
+    """The whole window at factor: the client area and every control's place and size, and no
+    text cut: each label's and field's text within the control, each box within its panel."""
+    area = client_area(q.window)
+    a = area.get_extents(Atspi.CoordType.WINDOW)
+    expect((a.width, a.height), (scaled(296, factor), scaled(536, factor)),
+           "the client area's size at %r" % factor)
+    for name, field, corner in (("edt_1", q.edt_1, (224, 408)), ("edt_4", q.edt_4, (224, 304))):
+        f = field.get_extents(Atspi.CoordType.WINDOW)
+        expect((f.x - a.x, f.y - a.y, f.width, f.height),
+               tuple(scaled(n, factor) for n in corner + (40, 23)), name + " bounds")
+    for part in descendants(area):
+        bounds = part.get_extents(Atspi.CoordType.WINDOW)
+        if part.get_role() in (Atspi.Role.LABEL, Atspi.Role.TEXT):
+            text = Atspi.Text.get_range_extents(part, 0, Atspi.Text.get_character_count(part),
+                                                Atspi.CoordType.WINDOW)
+            expect(inside(text, bounds), True, "%r's text %r within its bounds %r" % (
+                text_of(part), (text.x, text.y, text.width, text.height),
+                (bounds.x, bounds.y, bounds.width, bounds.height)))
+        elif part.get_role() == Atspi.Role.CHECK_BOX:
+            panel = part.get_parent().get_extents(Atspi.CoordType.WINDOW)
+            expect(inside(bounds, panel), True, "%r %r within its panel %r" % (
+                part.get_name(), (bounds.x, bounds.y, bounds.width, bounds.height),
+                (panel.x, panel.y, panel.width, panel.height)))
+
+
+def scenario_scaled(factor):
+    """The window at a text scale: scaled whole, nothing cut, and the long address calculated
+    (typed into the field that has the focus as the window starts)."""
+    def run(q):
+        expect_scaled(q, factor)
+        wait_for(lambda: selected_text(q.edt_1) == "3", "edt_1's text selected")
+        xdotool("type", "--delay", "20", "10239")
+        wait_for(lambda: text_of(q.edt_1) == "10239", "'10239' typed")
+        e = q.edt_1.get_extents(Atspi.CoordType.WINDOW)
+        text = Atspi.Text.get_range_extents(q.edt_1, 0, 5, Atspi.CoordType.WINDOW)
+        expect(inside(text, e), True, "10239 shown whole")
+        xdotool("key", "End", "shift+Home")
+        wait_for(lambda: selected_text(q.edt_1) == "10239", "edt_1's text selected")
+        xdotool("type", "--delay", "20", "1000")
+        wait_for(lambda: text_of(q.edt_1) == "1000", "'1000' typed")
+        xdotool("key", "Return")
+        wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
+    return run
+
+
+def box_widths(q):
+    return [b.get_extents(Atspi.CoordType.WINDOW).width for b in q.bits]
+
+
+def scenario_rescaled(program):
+    """The desktop's text scale changed while the program runs: the window is laid out again,
+    and back; the boxes, which fit their captions, as wide as in a window that started at that
+    scale."""
+    def run(q):
+        expect_scaled(q, 1)
+        at_one = box_widths(q)
+        started = Quillet(program, env_extra={"GDK_DPI_SCALE": "1.5"})
+        try:
+            at_one_and_a_half = box_widths(started)
+        finally:
+            started.close()
+        for factor, sizes in ((1.5, at_one_and_a_half), (1, at_one)):
+            q.text_scale.set(factor)
+            area = client_area(q.window)
+            wait_for(lambda: area.get_extents(Atspi.CoordType.WINDOW).width ==
+                     scaled(296, factor), "the window at %r" % factor)
+            expect_scaled(q, factor)
+            expect(box_widths(q), sizes, "the boxes' widths at %r" % factor)
+    return run
+
+
+def with_scale(program, factor=None, xft_dpi=None, **env):
+    def start():
+        if xft_dpi:
+            subprocess.run(["xrdb", "-merge"], input="Xft.dpi: %d\n" % xft_dpi, text=True,
+                           check=True, timeout=WAIT)
+        try:
+            return Quillet(program, TextScale(factor) if factor else None, env)
+        finally:
+            if xft_dpi:
+                subprocess.run(["xrdb", "-remove"], check=True, timeout=WAIT)
+    return start
+
+
+def scaled_scenarios(program):
+    rows = [("ScaledBy1.25ByTheDesktopsTextScale", scenario_scaled(1.25),
+             with_scale(program, factor=1.25)),
+            ("ScaledBy1.5ByGdkDpiScale", scenario_scaled(1.5),
+             with_scale(program, GDK_DPI_SCALE="1.5")),
+            ("ScaledBy2ByTheDesktopsTextScale", scenario_scaled(2), with_scale(program, factor=2)),
+            ("RescaledWhenTheDesktopsTextScaleChanges", scenario_rescaled(program),
+             with_scale(program, factor=1))]
+    if not WAYLAND:
+        # X resources are X11's.
+        rows.append(("ScaledBy1.5ByXftDpi", scenario_scaled(1.5), with_scale(program, xft_dpi=144)))
+    return rows
+
+
 SCENARIOS = [
     ("StartState", scenario_start_state),
-    ("TicksWithoutTheSvgStack", scenario_ticks_without_the_svg_stack),
+    ("TicksWithoutTheGlAndSvgStacks", scenario_ticks_without_the_gl_and_svg_stacks),
     ("ScreenReaderNames", scenario_screen_reader_names),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),
@@ -819,14 +986,14 @@ def main(argv):
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
     for tool in ("xdotool",) + (("weston-debug", "wl-copy", "wl-paste") if WAYLAND else
-                                ("xclip", "xprop")):
+                                ("xclip", "xprop", "xsettingsd", "xrdb")):
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
             return 2
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     return scenarios.run(
-        SCENARIOS, args.filter, lambda: Quillet(args.program),
+        SCENARIOS + scaled_scenarios(args.program), args.filter, lambda: Quillet(args.program),
         (lambda _, name: screenshot(args.artifacts, name)) if args.artifacts else None)
 
 if __name__ == "__main__":

@@ -38,7 +38,7 @@ namespace {
 // own minimum height and padding would make them taller than their place. Panels carry the
 // bevel's colours. Every length in pixels of the description, scaled.
 std::string StyleFor(const Scale& scale) {
-  const double font_pixels = 8.0 * 96.0 / 72.0 * scale.Factor();
+  const double font_pixels = Backend::FontPixels(scale);
   char css[768];
   std::snprintf(css, sizeof css, R"css(
 window.quillet-form {
@@ -102,6 +102,10 @@ void Backend::Initialize() {
   // the program is installed with: that is how the desktop finds the entry's name and icon for
   // a running window (its StartupWMClass names the same class).
   g_set_prgname(QUILLET_APP_ID);
+  // Nothing here draws with OpenGL, and GDK would set it up all the same once a window shows:
+  // with Mesa that maps LLVM, libxml2 and ICU, tripling the memory the program holds. Unless the
+  // user's environment chooses otherwise.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open the display; Quillet is a desktop program.\n",
                  BaseName(ExecutablePath()).c_str());
@@ -141,7 +145,12 @@ void Backend::Initialize() {
   g_list_free_full(icons, g_object_unref);
 }
 
+double Backend::FontPixels(const Scale& scale) {
+  return 8.0 * 96.0 / 72.0 * scale.Factor();
+}
+
 void Backend::SetWindowScale(const Scale& scale) {
+  window_scale_ = scale;
   if (css_) gtk_css_provider_load_from_data(css_, StyleFor(scale).c_str(), -1, nullptr);
 }
 

@@ -67,6 +67,9 @@ class Backend : public widgets::Backend {
 
   // The window's font and the style's lengths at the application's scale (form.cpp).
   void SetWindowScale(const Scale& scale);
+  const Scale& WindowScale() const { return window_scale_; }
+  // The size of the window's font at a scale, in pixels.
+  static double FontPixels(const Scale& scale);
 
   // Raises a window of ours and asks the desktop for the focus for it, as of the user's action
   // at `time` (an event's time; 0 for the event being handled now). A window being shown gets
@@ -82,6 +85,7 @@ class Backend : public widgets::Backend {
   GtkWindow* main_window_ = nullptr;
   GtkWidget* focus_moving_to_ = nullptr;
   GtkCssProvider* css_ = nullptr;
+  Scale window_scale_;
   gulong resolution_handler_ = 0;
   // The boxes showing, the newest last: each is owned by the one before, the first by the
   // main window.
