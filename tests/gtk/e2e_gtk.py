@@ -937,8 +937,23 @@ def with_scale(program, factor=None, xft_dpi=None, **env):
     return start
 
 
-def scaled_scenarios(program):
-    rows = [("ScaledBy1.25ByTheDesktopsTextScale", scenario_scaled(1.25),
+def first_on_the_display(program):
+    """Starts the program as the first GTK program of an X session: GDK keeps what it found of
+    the display's OpenGL visuals on the root window (GDK_VISUALS) for the programs after it, and
+    only the first one looks (and loads OpenGL for it)."""
+    def start():
+        if not WAYLAND:
+            subprocess.run(["xprop", "-root", "-remove", "GDK_VISUALS"], check=True, timeout=WAIT,
+                           stderr=subprocess.DEVNULL)
+        return Quillet(program)
+    return start
+
+
+def scenarios_of_their_own(program):
+    """The scenarios whose program starts otherwise: as the first on the display, at a text
+    scale."""
+    rows = [("TicksWithoutTheGlAndSvgStacks", scenario_ticks_without_the_gl_and_svg_stacks,
+             first_on_the_display(program)),("ScaledBy1.25ByTheDesktopsTextScale", scenario_scaled(1.25),
              with_scale(program, factor=1.25)),
             ("ScaledBy1.5ByGdkDpiScale", scenario_scaled(1.5),
              with_scale(program, GDK_DPI_SCALE="1.5")),
@@ -953,7 +968,6 @@ def scaled_scenarios(program):
 
 SCENARIOS = [
     ("StartState", scenario_start_state),
-    ("TicksWithoutTheGlAndSvgStacks", scenario_ticks_without_the_gl_and_svg_stacks),
     ("ScreenReaderNames", scenario_screen_reader_names),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),
@@ -993,7 +1007,7 @@ def main(argv):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     return scenarios.run(
-        SCENARIOS + scaled_scenarios(args.program), args.filter, lambda: Quillet(args.program),
+        SCENARIOS + scenarios_of_their_own(args.program), args.filter, lambda: Quillet(args.program),
         (lambda _, name: screenshot(args.artifacts, name)) if args.artifacts else None)
 
 if __name__ == "__main__":
