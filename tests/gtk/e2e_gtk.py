@@ -315,7 +315,12 @@ class Quillet:
         """Clicks into field and selects its text with keys that type nothing."""
         click(field, dx=field.get_extents(Atspi.CoordType.SCREEN).width - 6)
         wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED), "the field's focus")
-        xdotool("key", "End", "shift+Home")
+        if WAYLAND:
+            # The window may look active before Weston's keyboard focus has come back to it from
+            # a client that took it for a moment (the clipboard's tools): a key the program
+            # handles says that it has.
+            self.idle()
+        xdotool("key", "--delay", "50", "End", "shift+Home")
         wait_for(lambda: selected_text(field) == text_of(field), "the field's text selected")
 
     def confirm(self, field, text):
@@ -958,6 +963,9 @@ def scenarios_of_their_own(program):
             ("ScaledBy1.5ByGdkDpiScale", scenario_scaled(1.5),
              with_scale(program, GDK_DPI_SCALE="1.5")),
             ("ScaledBy2ByTheDesktopsTextScale", scenario_scaled(2), with_scale(program, factor=2)),
+            # A device scale, which GDK applies to every window by itself: the layer's stays 1.
+            ("GdkScaleLeavesTheWindowsOwnScaleAt1", scenario_scaled(1),
+             with_scale(program, GDK_SCALE="2")),
             ("RescaledWhenTheDesktopsTextScaleChanges", scenario_rescaled(program),
              with_scale(program, factor=1))]
     if not WAYLAND:
