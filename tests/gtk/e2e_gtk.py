@@ -747,21 +747,26 @@ def scenario_range_message(how):
 def paste_and_confirm(q, text):
     """Pastes text over edt_4 through the field's context menu, then presses Enter; returns
     the error report, which quotes the whole text."""
-    holder = ["wl-copy", "--foreground"] if WAYLAND else ["xclip", "-selection", "clipboard",
-                                                          "-quiet"]
-    reader = ["wl-paste", "--no-newline"] if WAYLAND else ["xclip", "-selection", "clipboard",
-                                                           "-o"]
-    clipboard = subprocess.Popen(holder, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+    if WAYLAND:
+        # wl-copy returns once the clipboard holds the text, which a process of its own then
+        # serves until another text replaces it. It takes the keyboard focus for a moment to set
+        # it (Weston has no clipboard manager's protocol), as every reader would: none is used.
+        subprocess.run(["wl-copy"], input=text.encode(), check=True, timeout=WAIT)
+        clipboard = None
+    else:
+        clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
     try:
-        clipboard.stdin.write(text.encode())
-        clipboard.stdin.close()
+        if clipboard:
+            clipboard.stdin.write(text.encode())
+            clipboard.stdin.close()
 
-        def clipboard_holds():
-            return subprocess.run(reader, capture_output=True, text=True,
-                                  timeout=WAIT).stdout == text
+            def clipboard_holds():
+                return subprocess.run(["xclip", "-selection", "clipboard", "-o"],
+                                      capture_output=True, text=True, timeout=WAIT).stdout == text
 
-        wait_for(clipboard_holds, "the clipboard to hold %r" % text)
+            wait_for(clipboard_holds, "the clipboard to hold %r" % text)
         q.select_all_of(q.edt_4)
         click(q.edt_4, button=3)
 
@@ -778,8 +783,9 @@ def paste_and_confirm(q, text):
         q.idle()
         expect(q.dialogs(), [], "pasting is not filtered: no box")
     finally:
-        clipboard.terminate()
-        clipboard.wait(timeout=WAIT)
+        if clipboard:
+            clipboard.terminate()
+            clipboard.wait(timeout=WAIT)
     wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE), "the window's focus")
     xdotool("key", "Return")
     box = q.wait_for_box()
@@ -1007,7 +1013,7 @@ def main(argv):
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
-    for tool in ("xdotool",) + (("weston-debug", "wl-copy", "wl-paste") if WAYLAND else
+    for tool in ("xdotool",) + (("weston-debug", "wl-copy") if WAYLAND else
                                 ("xclip", "xprop", "xsettingsd", "xrdb")):
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
