@@ -293,13 +293,23 @@ class GtkUser : public ContractUser {
   // Where Weston shows a top-level window: of this process titled `title`, or with `program`
   // empty, of another process whose window's line names `program` (the topmost of either).
   static bool SceneOrigin(const std::string& title, const std::string& program, int& x, int& y) {
-    FILE* scene = popen("weston-debug scene-graph 2>/dev/null", "r");
+    FILE* scene = popen("timeout 5 weston-debug scene-graph 2>/dev/null", "r");
     if (!scene) return false;
     std::string text;
     char chunk[4096];
     while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, scene)) text.append(chunk, n);
     pclose(scene);
     const std::string pid = "PID " + std::to_string(getpid()) + ",";
+    // A window of an earlier test with the same title may still be in the scene for a moment:
+    // only one may be there.
+    if (program.empty()) {
+      std::size_t count = 0;
+      for (std::size_t p = 0;
+           (p = text.find("top-level window '" + title + "' of", p)) != std::string::npos; ++p) {
+        ++count;
+      }
+      if (count != 1) return false;
+    }
     std::size_t at = 0;
     while ((at = text.find("View ", at)) != std::string::npos) {
       const std::size_t end = text.find('\n', at);
