@@ -477,6 +477,7 @@ class GtkUser : public ContractUser {
     int origin_x = 0;
     int origin_y = 0;
     if (Wayland()) {
+      WaitShown(top);
       const std::string title = gtk_window_get_title(GTK_WINDOW(top));
       if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
         ADD_FAILURE() << "the window " << title << " is not in Weston's scene";
@@ -487,6 +488,26 @@ class GtkUser : public ContractUser {
     }
     ClickAtScreen(origin_x + in_top_x, origin_y + in_top_y);
   }
+  // A click in the first moments of a surface may be lost: it waits until Weston has shown the
+  // window's last frame, which it says by the callback that GTK waits for before it paints the
+  // next one. So two frames are drawn, and the second painted.
+  void WaitShown(GtkWidget* top) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(top);
+    if (!clock) return;
+    int painted = 0;
+    const gulong handler = g_signal_connect(
+        clock, "after-paint",
+        G_CALLBACK(+[](GdkFrameClock*, gpointer count) { ++*static_cast<int*>(count); }), &painted);
+    gtk_widget_queue_draw(top);
+    if (!WaitUntil([&] {
+          if (painted == 1) gtk_widget_queue_draw(top);
+          return painted >= 2;
+        })) {
+      ADD_FAILURE() << "the window's frames were never shown";
+    }
+    g_signal_handler_disconnect(clock, handler);
+  }
+
   void ClickAtScene(const std::string& program, int x, int y) {
     int origin_x = 0;
     int origin_y = 0;
