@@ -57,6 +57,12 @@ QUILLET_BENCH_PACKAGES=(linux-perf)
 # The GTK tiers: input through the X server (XTest, xdotool), the clipboard (xclip), window
 # properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
 QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)
+# The GTK tiers' other desktops (tests/support/desktop): a window manager (Openbox), and a
+# Wayland compositor nested in the X display (Weston, its debug client for the scene) with the
+# Wayland clipboard's tools.
+QUILLET_TEST_PACKAGES+=(openbox weston wl-clipboard)
+# The desktop's text scale for the GTK tiers: an XSETTINGS daemon, and X resources (xrdb).
+QUILLET_TEST_PACKAGES+=(xsettingsd x11-xserver-utils)
 # The web tiers: the page's build, GoogleTest's sources for the contract test built with emcc,
 # headless Chromium, and a DevTools client for Debian's Python (python3-websocket).
 QUILLET_TEST_PACKAGES+=("${QUILLET_WEB_RUN_PACKAGES[@]}" googletest chromium python3-websocket)

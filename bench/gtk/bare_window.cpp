@@ -16,6 +16,8 @@ void OnRealize(GtkWidget* widget, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program keeps GDK from setting up OpenGL, which nothing here draws with.
+  g_setenv("GDK_GL", "disable", FALSE);
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare window");

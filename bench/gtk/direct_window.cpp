@@ -211,13 +211,6 @@ void OnRealize(GtkWidget* widget, gpointer) {
 }
 
 // Without a window manager nobody focuses a new window; as the program does, it focuses itself.
-gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer) {
-  GdkWindow* window = gtk_widget_get_window(widget);
-  gdk_window_show(window);
-  gdk_window_focus(window, GDK_CURRENT_TIME);
-  return FALSE;
-}
-
 void SetIcon() {
   GList* icons = nullptr;
   for (const widgets::gtk::IconImage& image : widgets::gtk::IconImages()) {
@@ -280,7 +273,6 @@ void CreateDirectWindow() {
   gtk_container_add(GTK_CONTAINER(g_main), area);
   gtk_window_move(window, 535, 123);
   g_signal_connect_after(g_main, "realize", G_CALLBACK(OnRealize), nullptr);
-  g_signal_connect(g_main, "map-event", G_CALLBACK(OnMapped), nullptr);
   g_signal_connect(g_main, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   // The upper panel lies over the lower one's top: the lower one first, as the program has it.
@@ -320,6 +312,8 @@ void CreateDirectWindow() {
 }  // namespace
 
 int RunDirectWindow() {
+  // As the program keeps GDK from setting up OpenGL, which nothing here draws with.
+  g_setenv("GDK_GL", "disable", FALSE);
   gtk_init(nullptr, nullptr);
   CreateDirectWindow();
   gtk_main();

@@ -23,6 +23,9 @@
 // that frame's end.) Before each run the window is left until no frame has come for 25 ms: the
 // theme animates a check mark that changes for some 400 ms, and the next operation waits. Exit
 // status 0 only if every outcome read back as expected and every operation was shown by a frame.
+// After the operations, one more line: the process's peak and current RSS (/proc/self/status):
+//   rss  PEAK_RSS_KIB  RSS_KIB
+// The display has no window manager: the bench gives the window the focus, as one would.
 #ifdef QUILLET_BENCH_DIRECT
 // The same window written directly on GTK (direct_window.cpp): creates it, shows it and runs
 // GTK's loop until it closes.
@@ -323,6 +326,20 @@ void RunBenchmarks() {
   TimeConfirm("cv18_confirm", g_w.edt_3, "17", "250", address_follows);
 }
 
+void PrintRss() {
+  unsigned long peak = 0;
+  unsigned long rss = 0;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      std::sscanf(line, "VmHWM: %lu", &peak);
+      std::sscanf(line, "VmRSS: %lu", &rss);
+    }
+    std::fclose(status);
+  }
+  std::printf("rss\t%lu\t%lu\n", peak, rss);
+}
+
 GtkWidget* MainWindow() {
   GtkWidget* found = nullptr;
   GList* all = gtk_window_list_toplevels();
@@ -341,7 +358,13 @@ GtkWidget* MainWindow() {
 // is closed.
 gboolean Start(gpointer) {
   static int polls = 0;
+  static bool focus_given = false;
   GtkWidget* main = MainWindow();
+  if (main && !focus_given && gdk_window_is_viewable(gtk_widget_get_window(main))) {
+    focus_given = true;
+    Display* x = GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(main));
+    XSetInputFocus(x, GDK_WINDOW_XID(gtk_widget_get_window(main)), RevertToParent, CurrentTime);
+  }
   if (!main || !gtk_window_is_active(GTK_WINDOW(main))) {
     if (++polls < 1000) return G_SOURCE_CONTINUE;
     std::fprintf(stderr, "the main window did not show and become active\n");
@@ -358,6 +381,7 @@ gboolean Start(gpointer) {
     g_ok = false;
   } else {
     RunBenchmarks();
+    PrintRss();
   }
   gtk_window_close(GTK_WINDOW(main));
   return G_SOURCE_REMOVE;

@@ -1,8 +1,10 @@
 // quillet_gtk_startup_launcher: the X11 counterpart of bench/win32/startup_launcher.cpp, for
 // programs on GTK 3. Starts programs in turn (A B A B ...) and times each, with CLOCK_MONOTONIC,
 // from just before fork to its top-level window being mapped and then answering a _NET_WM_PING
-// (GDK answers from its main loop, as the Win32 program answers WM_NULL); then reads the peak
-// RSS and closes the window with WM_DELETE_WINDOW.
+// (GDK answers from its main loop, as the Win32 program answers WM_NULL); then leaves it idle for
+// a second, reads the peak RSS (what GDK sets up once the window shows, OpenGL where it is not
+// kept from it, comes within that second) and closes the window with WM_DELETE_WINDOW. Each
+// program starts as the first GTK program on the display would (GDK_VISUALS removed).
 //
 //   quillet_gtk_startup_launcher [--runs N] [--warmup N] [--modules] LABEL=PATH ...
 //
@@ -10,7 +12,8 @@
 //   run  ROUND  LABEL  INPUT_IDLE_MS  SHOWN_MS  READY_MS  PEAK_RSS_KIB  RSS_KIB  MODULES  CLOSE_MS
 // with INPUT_IDLE_MS -1 (X11 has no such signal). SHOWN_MS: the MapNotify of a top-level window
 // whose _NET_WM_PID is the child's; READY_MS: the ping came back. PEAK_RSS_KIB, RSS_KIB: VmHWM
-// and VmRSS of /proc/PID/status then; MODULES: shared objects mapped (/proc/PID/maps).
+// and VmRSS of /proc/PID/status a second after that; MODULES: shared objects mapped then
+// (/proc/PID/maps).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -33,6 +36,7 @@ namespace {
 
 constexpr double kLaunchLimitMs = 30000;
 constexpr double kCloseLimitMs = 10000;
+constexpr double kIdleMs = 1000;
 
 double NowMs() {
   timespec t{};
@@ -113,6 +117,14 @@ class X {
            static_cast<Window>(event.xclient.data.l[2]) == w;
   }
 
+  // GDK keeps what it found of the display's OpenGL visuals on the root window for the programs
+  // after it; only the first GTK program of a session looks (and loads OpenGL for it). Each
+  // program is measured as that first one.
+  void ForgetVisuals() {
+    XDeleteProperty(display_, root_, XInternAtom(display_, "GDK_VISUALS", False));
+    XSync(display_, False);
+  }
+
   Atom Ping() const { return ping_; }
   Atom Delete() const { return delete_; }
 
@@ -155,6 +167,7 @@ bool Exited(pid_t pid, bool& reaped, double until_ms) {
 }
 
 bool Measure(X& x, const Program& program, Run& run) {
+  x.ForgetVisuals();
   const double start = NowMs();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -179,6 +192,9 @@ bool Measure(X& x, const Program& program, Run& run) {
   run.ready_ms = NowMs() - start;
   if (!ok) std::fprintf(stderr, "%s: no window answered\n", program.label.c_str());
   if (ok) {
+    const double idle_until = NowMs() + kIdleMs;
+    while (x.Next(event, idle_until)) {
+    }
     ReadStatus(pid, run);
     const double close_start = NowMs();
     x.SendProtocol(window, x.Delete());

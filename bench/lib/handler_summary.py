@@ -3,16 +3,17 @@
 --raw) of the program and of its floor, the same window written directly on the toolkit: the
 runs of every process of each, pooled, per operation.
 
-    handler_summary.py --toolkit NAME [--ratio-target OP=RATIO ...] [--figures FILE]
-                       PROGRAM=FILE FLOOR=FILE
+    handler_summary.py --toolkit NAME [--ratio-target OP=RATIO ...] [--rss-target RATIO]
+                       [--figures FILE] PROGRAM=FILE FLOOR=FILE
 
 Each FILE holds the "sample NAME HANDLER_US PAINT_US [X_REQUESTS]" lines of that program's
 runs (and "prim" lines of --primitives, which are listed). Per operation: the program's median
 [min-max] to the end of its handlers, then to the end of the repaint (Win32) or of the frame
 (GTK) that shows the outcome, the floor's, the ratio of the medians of the whole, the X requests
 where counted, and the targets of the whole against the floor's (--ratio-target
-value_confirm=1.05: the program's median at most 1.05 times the floor's). --figures appends
-them for bench/run-all's summary.
+value_confirm=1.05: the program's median at most 1.05 times the floor's). Where the processes
+said their peak RSS after the operations ("rss PEAK_KIB RSS_KIB"), its median for each, and the
+ratio's target (--rss-target). --figures appends them for bench/run-all's summary.
 """
 import statistics
 import sys
@@ -20,16 +21,19 @@ import sys
 from figures import append as append_figures  # the run's figures file (figures.py)
 
 
-def load(path: str) -> tuple[dict[str, list[list[float]]], list[list[str]]]:
+def load(path: str) -> tuple[dict[str, list[list[float]]], list[list[str]], list[int]]:
     samples: dict[str, list[list[float]]] = {}
     primitives = []
+    peaks = []
     for line in open(path, errors="replace"):
         cells = line.rstrip("\r\n").split("\t")
         if cells[0] == "sample":
             samples.setdefault(cells[1], []).append([float(c) for c in cells[2:]])
         elif cells[0] == "prim":
             primitives.append(cells)
-    return samples, primitives
+        elif cells[0] == "rss":
+            peaks.append(int(cells[1]))
+    return samples, primitives, peaks
 
 
 def fmt(us: float) -> str:
@@ -41,6 +45,7 @@ def main() -> int:
     toolkit = "?"
     targets: dict[str, float] = {}
     figures = None
+    rss_target = None
     files = []
     i = 0
     while i < len(args):
@@ -51,6 +56,9 @@ def main() -> int:
             op, ratio = args[i + 1].split("=")
             targets[op] = float(ratio)
             i += 2
+        elif args[i] == "--rss-target":
+            rss_target = float(args[i + 1])
+            i += 2
         elif args[i] == "--figures":
             figures = args[i + 1]
             i += 2
@@ -58,8 +66,8 @@ def main() -> int:
             files.append(args[i].split("=", 1))
             i += 1
     (program, program_file), (floor, floor_file) = files
-    a, primitives = load(program_file)
-    b, _ = load(floor_file)
+    a, primitives, peaks = load(program_file)
+    b, _, floor_peaks = load(floor_file)
     if not a:
         print("  no results")
         return 1
@@ -94,6 +102,15 @@ def main() -> int:
         records.append((f"{toolkit} {op.replace('_', ' ')}, to the {whole}", program,
                         f"{m / 1000:.2f}", "ms", floor, f"{mf / 1000:.2f}" if mf else "",
                         f"ratio<={target:g}" if target is not None else ""))
+    if peaks and floor_peaks:
+        pa, pb = statistics.median(peaks), statistics.median(floor_peaks)
+        verdict = ""
+        if rss_target is not None:
+            verdict = f"  target <= {rss_target:.2f}: {'met' if pa / pb <= rss_target else 'MISSED'}"
+        print(f"  peak RSS after the operations: {pa:.0f} KiB against {pb:.0f} KiB,"
+              f" ratio {pa / pb:.2f}{verdict}  ({len(peaks)} / {len(floor_peaks)} processes)")
+        records.append((f"{toolkit} peak RSS after the operations", program, f"{pa:.1f}", "KiB",
+                        floor, f"{pb:.1f}", f"ratio<={rss_target}" if rss_target else ""))
     if primitives:
         print("  Win32 calls, one at a time (median [min-max]):")
     for cells in primitives:

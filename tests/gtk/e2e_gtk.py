@@ -3,23 +3,29 @@
 
 Input is xdotool's (real key and button events through the X server, to whichever window has
 the focus); what the window shows is read through the accessibility bus (AT-SPI), the clipboard
-is held by xclip, window properties are read with xprop. Every scenario starts its own process
-of the program, and every wait polls with a bound.
+is held by xclip (wl-copy on Wayland), window properties are read with xprop. Every scenario
+starts its own process of the program, and every wait polls with a bound.
 
     e2e_gtk.py [--filter TEXT] [--artifacts DIR] QUILLET
 
-Needs a display and a D-Bus session of its own (tests/support/with-display gives both). DIR gets a
-screenshot of every failing scenario. Exit status 0 only if every scenario that ran passed.
+Needs a display and a D-Bus session of its own (tests/support/with-display gives both), and
+runs on the desktop that QUILLET_DESKTOP names (tests/support/desktop): on the bare display the
+test gives a window the focus as a window manager would; on Wayland the program is a client of
+Weston, which is nested in the display: places come from Weston's scene graph, input goes to
+Weston's window. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
+scenario that ran passed.
 """
 
 import argparse
 import ctypes
+import math
 import os
 import select
 import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -30,7 +36,7 @@ try:
     import gi
 
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
+    from gi.repository import Atspi, GLib
 except (ImportError, ValueError) as e:
     # What the window shows is read through the accessibility bus: without its Python binding
     # there is nothing to check with. Reported to CTest as Skipped (tests/support/tier).
@@ -39,6 +45,8 @@ except (ImportError, ValueError) as e:
     sys.exit(77)
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
+DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
+WAYLAND = DESKTOP == "wayland"
 TITLE = "Quillet   V 1.01.005"
 ORIGIN = (535, 123)  # the client area's top-left corner on the screen
 LONG_ADDRESS_HINT = "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !"
@@ -53,12 +61,123 @@ def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=WAIT)
 
 
+def scene(pid):
+    """Weston's views of process pid, as (role, title, app id, (x, y, right, bottom)) on the
+    screen; no title nor app id for a popup."""
+    out = subprocess.run(["weston-debug", "scene-graph"], capture_output=True, text=True,
+                         timeout=WAIT).stdout
+    views = []
+    lines = out.splitlines()
+    for i, line in enumerate(lines):
+        line = line.strip()
+        if not line.startswith("View ") or ", PID %d," % pid not in line:
+            continue
+        role = line.split("(role ", 1)[1].split(",", 1)[0]
+        title = app_id = None
+        if "top-level window '" in line:
+            title, app_id = line.split("top-level window '", 1)[1].rsplit("' of ", 1)
+            app_id = app_id.rsplit(", 0x", 1)[0]
+        place = lines[i + 1].split("position: ", 1)[1].replace("(", "").replace(")", "")
+        corner, far = place.split(" -> ")
+        views.append((role, title, app_id, tuple(int(n) for n in (corner + ", " + far).split(", "))))
+    return views
+
+
+def toplevel(accessible):
+    """The window that accessible is in: a frame, a dialog, a menu's window."""
+    while True:
+        parent = accessible.get_parent()
+        if parent is None or parent.get_role() == Atspi.Role.APPLICATION:
+            return accessible
+        accessible = parent
+
+
+def origin(window):
+    """Where window's surface stands on Weston's output, once Weston shows it: a title names a
+    top-level window, a menu is the popup of the program's."""
+    pid = window.get_process_id()
+    role = "xdg_popup" if window.get_role() == Atspi.Role.WINDOW else "xdg_toplevel"
+    title = None if role == "xdg_popup" else window.get_name()
+
+    def shown():
+        for view_role, view_title, _, place in scene(pid):
+            if view_role == role and (title is None or view_title == title):
+                return place
+        return None
+
+    place = wait_for(shown, "the %s %r in Weston's scene" % (role, title))
+    return place[0], place[1]
+
+
+class Extents:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+
+def extents(accessible):
+    """accessible's place on the screen. On Wayland a program knows places only inside its own
+    windows: the window's place is Weston's."""
+    if not WAYLAND:
+        return accessible.get_extents(Atspi.CoordType.SCREEN)
+    e = accessible.get_extents(Atspi.CoordType.WINDOW)
+    x, y = origin(toplevel(accessible))
+    return Extents(x + e.x, y + e.y, e.width, e.height)
+
+
 def click(accessible, button=1, dx=None):
     """Clicks inside accessible: at its centre, or dx pixels from its left edge."""
-    e = accessible.get_extents(Atspi.CoordType.SCREEN)
+    e = extents(accessible)
     x = e.x + (e.width // 2 if dx is None else dx)
     # No --sync: it waits for the pointer to move, forever when it is already there.
     xdotool("mousemove", x, e.y + e.height // 2, "click", button)
+
+
+def is_title_bar(part, window):
+    """Whether part of window is the title bar that GTK draws in the window itself (on
+    Wayland; elsewhere the window manager draws it): the window's title and a Close button."""
+    inside = descendants(part)
+    return any(a.get_role() == Atspi.Role.LABEL and text_of(a) == window.get_name()
+               for a in inside) and any(a.get_role() == Atspi.Role.PUSH_BUTTON and
+                                        a.get_name() == "Close" for a in inside)
+
+
+def content(window):
+    """The parts of window that are not its title bar."""
+    return [part for part in children(window) if not is_title_bar(part, window)]
+
+
+def client_area(window):
+    """What the window shows inside its frame and title bar (the frame's own extents take in
+    a window manager's frame)."""
+    parts = content(window)
+    expect(len(parts), 1, "parts of the window beside its title bar")
+    return parts[0]
+
+
+def close_box(window):
+    bar = [part for part in children(window) if is_title_bar(part, window)][0]
+    return [a for a in descendants(bar) if a.get_role() == Atspi.Role.PUSH_BUTTON and
+            a.get_name() == "Close"][0]
+
+
+_keys_seen = []
+_key_listener = None
+
+
+def handled_keys():
+    """Key presses that the program has handled, as the accessibility bus reports them."""
+    global _key_listener
+    if _key_listener is None:
+        def heard(event, _):
+            _keys_seen.append(event.event_string)
+            return False
+        _key_listener = Atspi.DeviceListener.new(heard, None)
+        Atspi.register_keystroke_listener(_key_listener, None, 0,
+                                          1 << Atspi.EventType.KEY_PRESSED_EVENT,
+                                          Atspi.KeyListenerSyncType.NOSYNC)
+    while GLib.MainContext.default().iteration(False):
+        pass
+    return _keys_seen
 
 
 def children(accessible):
@@ -96,11 +215,11 @@ def top(accessible):
 
 
 class Box:
-    """A message box as it shows: title, text, icon, buttons."""
+    """A message box as it shows: title, text, icon, buttons (not its title bar's)."""
 
     def __init__(self, dialog):
         self.dialog = dialog
-        parts = descendants(dialog)
+        parts = [a for part in content(dialog) for a in [part] + descendants(part)]
         self.title = dialog.get_name()
         self.texts = [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL
                       and a.get_parent().get_role() != Atspi.Role.PUSH_BUTTON]
@@ -111,14 +230,27 @@ class Box:
 class Quillet:
     """One process of the program, and its window as the accessibility bus shows it."""
 
-    def __init__(self, program):
+    def __init__(self, program, text_scale=None, env_extra=None):
+        """text_scale: the desktop's text scale (TextScale) that the program starts with, which
+        it ends with it; env_extra: more of its environment."""
+        self.text_scale = text_scale
         # English: the field's context menu is GTK's, in the locale's language.
         env = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
+        env.update(text_scale.env if text_scale else {})
+        env.update(env_extra or {})
+        if WAYLAND:
+            # A Wayland client: the X display is only where Weston's window takes our input.
+            del env["DISPLAY"]
+        self.started = time.monotonic()
         self.process = subprocess.Popen([program], env=env)
         self.app = wait_for(self._find_app, "the program on the accessibility bus")
         self.window = wait_for(self._frame, "the main window")
+        if WAYLAND:
+            # A click in the first moments of a surface may be lost: it is on the screen first.
+            origin(self.window)
+        self.give_focus(TITLE)
         wait_for(lambda: has_state(self.window, Atspi.StateType.ACTIVE), "the window's focus")
-        parts = descendants(self.window)
+        parts = descendants(client_area(self.window))
         fields = sorted((a for a in parts if a.get_role() == Atspi.Role.TEXT), key=top)
         expect(len(fields), 4, "number of fields")
         # From the top: CV value (upper panel), then the long address, CV17, CV18.
@@ -158,8 +290,20 @@ class Quillet:
         self.app.clear_cache()
         return [c for c in children(self.app) if c.get_role() == Atspi.Role.DIALOG]
 
+    def give_focus(self, title):
+        """On the bare display, where no window manager gives a new window the focus, the test
+        does as one would."""
+        if DESKTOP == "bare":
+            xdotool("windowfocus", self.window_id(title))
+
     def wait_for_box(self):
         dialog = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
+        if WAYLAND:
+            origin(dialog)
+        else:
+            # Mapped: the bare display's stand-in for a window manager can focus it.
+            wait_for(lambda: self.window_ids(dialog.get_name()), "the box's window")
+        self.give_focus(dialog.get_name())
         wait_for(lambda: has_state(dialog, Atspi.StateType.ACTIVE), "the box's focus")
         return Box(dialog)
 
@@ -171,7 +315,13 @@ class Quillet:
         """Clicks into field and selects its text with keys that type nothing."""
         click(field, dx=field.get_extents(Atspi.CoordType.SCREEN).width - 6)
         wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED), "the field's focus")
-        xdotool("key", "End", "shift+Home")
+        if WAYLAND:
+            # The window may look active before Weston's keyboard focus has come back to it from
+            # a client that took it for a moment (the clipboard's tools): a key the program
+            # handles says that it has.
+            self.idle()
+        xdotool("key", "--delay", "50", "End", "shift+Home")
+        wait_for(lambda: selected_text(field) == text_of(field), "the field's text selected")
 
     def confirm(self, field, text):
         """Types text over the field's text and presses Enter."""
@@ -183,26 +333,45 @@ class Quillet:
     def idle(self):
         """Waits until the program has handled everything sent to it so far: the input, and
         the work it queued in answer. A message box that any of it shows is then up."""
-        if not x11().ping(self.window_id()):
+        if WAYLAND:
+            # A key that does nothing, after the rest: the program's loop handles the input in
+            # order, the work queued in answer to it before the next input.
+            before = len(handled_keys())
+            xdotool("key", "shift")
+            wait_for(lambda: len(handled_keys()) > before, "the program to handle a key")
+        elif not x11().ping(self.window_id()):
             raise Failure("the window did not answer a _NET_WM_PING within %.0f s" % WAIT)
 
+    def window_ids(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--all", "--pid",
+                               str(self.process.pid), "--name", "^%s$" % title],
+                              capture_output=True, text=True, timeout=WAIT).stdout.split()
+
     def window_id(self, title=TITLE):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--all", "--pid",
-                              str(self.process.pid), "--name", "^%s$" % title],
-                             capture_output=True, text=True, timeout=WAIT).stdout.split()
+        out = self.window_ids(title)
         expect(len(out), 1, "X windows titled %r" % title)
         return out[0]
+
+    def close_window(self, window):
+        """The window's close box: the window manager's message to it, or on Wayland the
+        button of the title bar that GTK draws."""
+        if WAYLAND:
+            click(close_box(window))
+        else:
+            send_close(self.window_id(window.get_name()))
 
     def dismiss(self, box, how):
         """Dismisses box with a button, "close box", or a key (as xdotool names it)."""
         if how == "close box":
-            send_close(self.window_id(box.title))
+            self.close_window(box.dialog)
         elif how in box.buttons:
             click(box.buttons[how])
         else:
             xdotool("key", how)
 
     def close(self):
+        if self.text_scale:
+            self.text_scale.close()
         if self.running():
             self.process.terminate()
             try:
@@ -210,6 +379,48 @@ class Quillet:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=WAIT)
+
+
+class TextScale:
+    """The desktop's text scale, set as a desktop sets it: through the XSETTINGS daemon's Xft/DPI
+    on X11 (xsettingsd here; GNOME's and Xfce's settings daemons on a desktop), through GSettings'
+    text scaling factor on Wayland (in a key file of the test's own)."""
+
+    def __init__(self, factor):
+        self.dir = tempfile.mkdtemp(prefix="quillet-text-scale.")
+        self.daemon = None
+        if WAYLAND:
+            self.env = {"GSETTINGS_BACKEND": "keyfile", "XDG_CONFIG_HOME": self.dir}
+            os.makedirs(os.path.join(self.dir, "glib-2.0", "settings"))
+            self.set(factor)
+            return
+        self.env = {}
+        self.set(factor)
+        self.daemon = subprocess.Popen(["xsettingsd", "-c", self._file()],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: x11().selection_owner(b"_XSETTINGS_S0"), "the XSETTINGS daemon")
+
+    def _file(self):
+        if WAYLAND:
+            return os.path.join(self.dir, "glib-2.0", "settings", "keyfile")
+        return os.path.join(self.dir, "xsettingsd.conf")
+
+    def set(self, factor):
+        """Sets the scale; a program that runs hears of it."""
+        with open(self._file() + ".new", "w") as f:
+            if WAYLAND:
+                f.write("[org/gnome/desktop/interface]\ntext-scaling-factor=%r\n" % factor)
+            else:
+                f.write("Xft/DPI %d\n" % round(96 * 1024 * factor))
+        os.replace(self._file() + ".new", self._file())
+        if self.daemon:
+            self.daemon.send_signal(signal.SIGHUP)
+
+    def close(self):
+        if self.daemon:
+            self.daemon.terminate()
+            self.daemon.wait(timeout=WAIT)
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def xprop(window, name, *format):
@@ -260,6 +471,12 @@ class _X:
         self.delete = x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
         self.pings = 0
+
+    def selection_owner(self, name):
+        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        return self.lib.XGetSelectionOwner(self.display,
+                                           self.lib.XInternAtom(self.display, name, 0))
 
     def send_protocol(self, window, protocol, stamp=0):
         event = _XEvent()
@@ -364,8 +581,11 @@ def icon_sizes(window):
 
 
 def scenario_start_state(q):
-    e = q.window.get_extents(Atspi.CoordType.SCREEN)
-    expect((e.x, e.y, e.width, e.height), ORIGIN + (296, 536), "client area on the screen")
+    area = extents(client_area(q.window))
+    expect((area.width, area.height), (296, 536), "client area's size")
+    if not WAYLAND:
+        # A Wayland compositor places windows itself.
+        expect((area.x, area.y), ORIGIN, "client area's place on the screen")
     expect(q.fields() + [text_of(q.edt_4)], ["3", "192", "3", "3"], "fields")
     expect(q.checked(), bits_of(3), "ticked bits")
     expect(q.weights(), weights_of(3), "weights in the captions")
@@ -380,14 +600,19 @@ def scenario_start_state(q):
     for name, field, bounds in (("edt_1", q.edt_1, (224, 408)), ("edt_2", q.edt_2, (224, 446)),
                                 ("edt_3", q.edt_3, (224, 488)),
                                 ("edt_4", q.edt_4, (224, 304))):
-        f = field.get_extents(Atspi.CoordType.SCREEN)
-        expect((f.x - ORIGIN[0], f.y - ORIGIN[1], f.width, f.height), bounds + (40, 23),
+        f = extents(field)
+        expect((f.x - area.x, f.y - area.y, f.width, f.height), bounds + (40, 23),
                name + " bounds")
     expect(has_state(q.edt_1, Atspi.StateType.FOCUSED), True, "edt_1 has the focus")
     for i, box in enumerate(q.bits):
-        b = box.get_extents(Atspi.CoordType.SCREEN)
-        expect((b.x - ORIGIN[0], b.y - ORIGIN[1]), (24, 48 + 32 * i), "bit %d's place" % i)
+        b = extents(box)
+        expect((b.x - area.x, b.y - area.y), (24, 48 + 32 * i), "bit %d's place" % i)
 
+    if WAYLAND:
+        # The desktop entry's name: the desktop finds the window's name and icon by it.
+        expect([v[:3] for v in scene(q.process.pid)],
+               [("xdg_toplevel", TITLE, "org.quillet.quillet")], "the window's app id")
+        return
     window = q.window_id()
     # Not sizeable: the minimum and maximum sizes are the window's size.
     hints = xprop(window, "WM_NORMAL_HINTS")
@@ -403,7 +628,7 @@ def scenario_start_state(q):
 def tick_pixels(box):
     """In the box's check square (its blue when ticked, in the test display's theme, GTK's
     built-in Adwaita), the light pixels: the tick."""
-    e = box.get_extents(Atspi.CoordType.SCREEN)
+    e = extents(box)
     pixels = screen_pixels(e.x, e.y, 24, e.height)
     blue = [(r, c) for r, row in enumerate(pixels) for c, (red, _, bl) in enumerate(row)
             if bl > red + 60]
@@ -414,23 +639,22 @@ def tick_pixels(box):
     return sum(1 for r in rows for c in cols if min(pixels[r][c]) > 200)
 
 
-def scenario_ticks_without_the_svg_stack(q):
-    """The ticked boxes show their tick, and the process has not loaded the SVG loader's
-    libraries for it (librsvg, libxml2, ICU): the marks come from GTK's own PNG images.
-
-    The first GTK program on a display probes its OpenGL visuals (and leaves them on the root
-    window for the next ones); Mesa's software driver brings libxml2 and ICU with LLVM then,
-    which says nothing about the marks."""
+def scenario_ticks_without_the_gl_and_svg_stacks(q):
+    """The ticked boxes show their tick, and the process, a second after it started, has not
+    loaded the libraries of OpenGL (libGL, libEGL, and Mesa's software driver's libLLVM,
+    libxml2 and ICU), which nothing here draws with, nor those of the SVG loader (librsvg,
+    libxml2, ICU): the marks come from GTK's own PNG images."""
     wait_for(lambda: tick_pixels(q.bits[0]) > 5 and tick_pixels(q.bits[1]) > 5,
              "the ticks of bits 0 and 1 drawn")
     expect(tick_pixels(q.bits[2]), 0, "no tick on bit 2")
+    # GDK sets OpenGL up after the window shows, when it is not kept from it.
+    time.sleep(max(0.0, q.started + 1.0 - time.monotonic()))
     with open("/proc/%d/maps" % q.process.pid) as maps:
         loaded = {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
-    stack = ("librsvg", "libpixbufloader-svg")
-    if not any(name.startswith("libLLVM") for name in loaded):
-        stack += ("libxml2", "libicu")
-    expect(sorted(name for name in loaded if name.startswith(stack)), [],
-           "the SVG loader's libraries in the process")
+    stacks = ("libGL", "libEGL", "libLLVM", "libxml2", "libicu", "librsvg",
+              "libpixbufloader-svg")
+    expect(sorted(name for name in loaded if name.startswith(stacks)), [],
+           "the OpenGL and SVG libraries in the process")
 
 
 def related(accessible, relation_type):
@@ -499,7 +723,7 @@ def scenario_close(q):
     q.select_all_of(q.edt_1)
     xdotool("type", "77")
     wait_for(lambda: text_of(q.edt_1) == "77", "77 typed")
-    send_close(q.window_id())
+    q.close_window(q.window)
     expect(q.process.wait(timeout=WAIT), 0, "exit status")
 
 
@@ -523,18 +747,26 @@ def scenario_range_message(how):
 def paste_and_confirm(q, text):
     """Pastes text over edt_4 through the field's context menu, then presses Enter; returns
     the error report, which quotes the whole text."""
-    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+    if WAYLAND:
+        # wl-copy returns once the clipboard holds the text, which a process of its own then
+        # serves until another text replaces it. It takes the keyboard focus for a moment to set
+        # it (Weston has no clipboard manager's protocol), as every reader would: none is used.
+        subprocess.run(["wl-copy"], input=text.encode(), check=True, timeout=WAIT)
+        clipboard = None
+    else:
+        clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
     try:
-        clipboard.stdin.write(text.encode())
-        clipboard.stdin.close()
+        if clipboard:
+            clipboard.stdin.write(text.encode())
+            clipboard.stdin.close()
 
-        def clipboard_holds():
-            return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                                  text=True, timeout=WAIT).stdout == text
+            def clipboard_holds():
+                return subprocess.run(["xclip", "-selection", "clipboard", "-o"],
+                                      capture_output=True, text=True, timeout=WAIT).stdout == text
 
-        wait_for(clipboard_holds, "the clipboard to hold %r" % text)
+            wait_for(clipboard_holds, "the clipboard to hold %r" % text)
         q.select_all_of(q.edt_4)
         click(q.edt_4, button=3)
 
@@ -551,8 +783,9 @@ def paste_and_confirm(q, text):
         q.idle()
         expect(q.dialogs(), [], "pasting is not filtered: no box")
     finally:
-        clipboard.terminate()
-        clipboard.wait(timeout=WAIT)
+        if clipboard:
+            clipboard.terminate()
+            clipboard.wait(timeout=WAIT)
     wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE), "the window's focus")
     xdotool("key", "Return")
     box = q.wait_for_box()
@@ -598,7 +831,7 @@ def scenario_error_report_of_a_long_paste(q):
     text = "1" * 40000
     box = paste_and_confirm(q, text)
     for name, button in box.buttons.items():
-        e = button.get_extents(Atspi.CoordType.SCREEN)
+        e = extents(button)
         expect(e.x >= 0 and e.y >= 0 and e.x + e.width <= 1280 and e.y + e.height <= 1024, True,
                "%s on the 1280x1024 screen: %r" % (name, (e.x, e.y, e.width, e.height)))
     d = box.dialog.get_extents(Atspi.CoordType.SCREEN)
@@ -619,9 +852,136 @@ def scenario_error_report_ends(how):
     return run
 
 
+def scaled(pixels, factor):
+    """pixels of the window's description at factor, rounded as the program rounds (halves away
+    from zero)."""
+    return int(math.floor(pixels * factor + 0.5))
+
+
+def inside(inner, outer):
+    return (inner.x >= outer.x and inner.y >= outer.y and inner.x + inner.width <= outer.x +
+            outer.width and inner.y + inner.height <= outer.y + outer.height)
+
+
+def expect_scaled(q, factor):
+    """The whole window at factor: the client area and every control's place and size, and no
+    text cut: each label's and field's text within the control, each box within its panel."""
+    area = client_area(q.window)
+    a = area.get_extents(Atspi.CoordType.WINDOW)
+    expect((a.width, a.height), (scaled(296, factor), scaled(536, factor)),
+           "the client area's size at %r" % factor)
+    for name, field, corner in (("edt_1", q.edt_1, (224, 408)), ("edt_4", q.edt_4, (224, 304))):
+        f = field.get_extents(Atspi.CoordType.WINDOW)
+        expect((f.x - a.x, f.y - a.y, f.width, f.height),
+               tuple(scaled(n, factor) for n in corner + (40, 23)), name + " bounds")
+    for part in descendants(area):
+        bounds = part.get_extents(Atspi.CoordType.WINDOW)
+        if part.get_role() in (Atspi.Role.LABEL, Atspi.Role.TEXT):
+            text = Atspi.Text.get_range_extents(part, 0, Atspi.Text.get_character_count(part),
+                                                Atspi.CoordType.WINDOW)
+            expect(inside(text, bounds), True, "%r's text %r within its bounds %r" % (
+                text_of(part), (text.x, text.y, text.width, text.height),
+                (bounds.x, bounds.y, bounds.width, bounds.height)))
+        elif part.get_role() == Atspi.Role.CHECK_BOX:
+            panel = part.get_parent().get_extents(Atspi.CoordType.WINDOW)
+            expect(inside(bounds, panel), True, "%r %r within its panel %r" % (
+                part.get_name(), (bounds.x, bounds.y, bounds.width, bounds.height),
+                (panel.x, panel.y, panel.width, panel.height)))
+
+
+def scenario_scaled(factor):
+    """The window at a text scale: scaled whole, nothing cut, and the long address calculated
+    (typed into the field that has the focus as the window starts)."""
+    def run(q):
+        expect_scaled(q, factor)
+        wait_for(lambda: selected_text(q.edt_1) == "3", "edt_1's text selected")
+        xdotool("type", "--delay", "20", "10239")
+        wait_for(lambda: text_of(q.edt_1) == "10239", "'10239' typed")
+        e = q.edt_1.get_extents(Atspi.CoordType.WINDOW)
+        text = Atspi.Text.get_range_extents(q.edt_1, 0, 5, Atspi.CoordType.WINDOW)
+        expect(inside(text, e), True, "10239 shown whole")
+        xdotool("key", "End", "shift+Home")
+        wait_for(lambda: selected_text(q.edt_1) == "10239", "edt_1's text selected")
+        xdotool("type", "--delay", "20", "1000")
+        wait_for(lambda: text_of(q.edt_1) == "1000", "'1000' typed")
+        xdotool("key", "Return")
+        wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
+    return run
+
+
+def box_widths(q):
+    return [b.get_extents(Atspi.CoordType.WINDOW).width for b in q.bits]
+
+
+def scenario_rescaled(program):
+    """The desktop's text scale changed while the program runs: the window is laid out again,
+    and back; the boxes, which fit their captions, as wide as in a window that started at that
+    scale."""
+    def run(q):
+        expect_scaled(q, 1)
+        at_one = box_widths(q)
+        started = Quillet(program, env_extra={"GDK_DPI_SCALE": "1.5"})
+        try:
+            at_one_and_a_half = box_widths(started)
+        finally:
+            started.close()
+        for factor, sizes in ((1.5, at_one_and_a_half), (1, at_one)):
+            q.text_scale.set(factor)
+            area = client_area(q.window)
+            wait_for(lambda: area.get_extents(Atspi.CoordType.WINDOW).width ==
+                     scaled(296, factor), "the window at %r" % factor)
+            expect_scaled(q, factor)
+            expect(box_widths(q), sizes, "the boxes' widths at %r" % factor)
+    return run
+
+
+def with_scale(program, factor=None, xft_dpi=None, **env):
+    def start():
+        if xft_dpi:
+            subprocess.run(["xrdb", "-merge"], input="Xft.dpi: %d\n" % xft_dpi, text=True,
+                           check=True, timeout=WAIT)
+        try:
+            return Quillet(program, TextScale(factor) if factor else None, env)
+        finally:
+            if xft_dpi:
+                subprocess.run(["xrdb", "-remove"], check=True, timeout=WAIT)
+    return start
+
+
+def first_on_the_display(program):
+    """Starts the program as the first GTK program of an X session: GDK keeps what it found of
+    the display's OpenGL visuals on the root window (GDK_VISUALS) for the programs after it, and
+    only the first one looks (and loads OpenGL for it)."""
+    def start():
+        if not WAYLAND:
+            subprocess.run(["xprop", "-root", "-remove", "GDK_VISUALS"], check=True, timeout=WAIT,
+                           stderr=subprocess.DEVNULL)
+        return Quillet(program)
+    return start
+
+
+def scenarios_of_their_own(program):
+    """The scenarios whose program starts otherwise: as the first on the display, at a text
+    scale."""
+    rows = [("TicksWithoutTheGlAndSvgStacks", scenario_ticks_without_the_gl_and_svg_stacks,
+             first_on_the_display(program)),("ScaledBy1.25ByTheDesktopsTextScale", scenario_scaled(1.25),
+             with_scale(program, factor=1.25)),
+            ("ScaledBy1.5ByGdkDpiScale", scenario_scaled(1.5),
+             with_scale(program, GDK_DPI_SCALE="1.5")),
+            ("ScaledBy2ByTheDesktopsTextScale", scenario_scaled(2), with_scale(program, factor=2)),
+            # A device scale, which GDK applies to every window by itself: the layer's stays 1.
+            ("GdkScaleLeavesTheWindowsOwnScaleAt1", scenario_scaled(1),
+             with_scale(program, GDK_SCALE="2")),
+            ("RescaledWhenTheDesktopsTextScaleChanges", scenario_rescaled(program),
+             with_scale(program, factor=1))]
+    if not WAYLAND:
+        # X resources are X11's.
+        rows.append(("ScaledBy1.5ByXftDpi", scenario_scaled(1.5), with_scale(program, xft_dpi=144)))
+    return rows
+
+
 SCENARIOS = [
     ("StartState", scenario_start_state),
-    ("TicksWithoutTheSvgStack", scenario_ticks_without_the_svg_stack),
     ("ScreenReaderNames", scenario_screen_reader_names),
     ("LongAddressConfirmedWithEnter", scenario_long_address),
     ("BitClick", scenario_bit_click),
@@ -653,14 +1013,15 @@ def main(argv):
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
-    for tool in ("xdotool", "xclip", "xprop"):
+    for tool in ("xdotool",) + (("weston-debug", "wl-copy") if WAYLAND else
+                                ("xclip", "xprop", "xsettingsd", "xrdb")):
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
             return 2
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     return scenarios.run(
-        SCENARIOS, args.filter, lambda: Quillet(args.program),
+        SCENARIOS + scenarios_of_their_own(args.program), args.filter, lambda: Quillet(args.program),
         (lambda _, name: screenshot(args.artifacts, name)) if args.artifacts else None)
 
 if __name__ == "__main__":

@@ -1,7 +1,12 @@
 // The contract on the GTK backend. The user acts through the X server as a person at the
 // keyboard and mouse would: XTest key and button events, which the server delivers to the
 // focused window as any other input; another program's window to take the focus; the window
-// manager's close message. Runs on a display of its own (tests/support/with-display).
+// manager's close message. Runs on a display of its own (tests/support/with-display), on the
+// desktop that QUILLET_DESKTOP names (tests/support/desktop): on the bare display, where no window
+// manager gives a window that shows the focus, the test gives it, as one would. On Wayland the
+// program is a client of Weston nested in the X display: the same XTest input goes into Weston's
+// window there, a window's place comes from Weston's scene graph (weston-debug), another program
+// is one of Weston's demo clients, and the close box is the one GTK draws in the title bar.
 //
 // The test drives the loop itself: after each action it waits until the program has handled
 // the input, lets the display catch up (a round trip to the server, then everything that came
@@ -10,7 +15,12 @@
 // end of the process instead of ending the test with it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +63,7 @@ class GtkUser : public ContractUser {
  public:
   GtkUser() {
     backend_.turn_loop = [this] {
+      if (bare_) ManageShown(GTK_WIDGET(backend_.MainWindow()));
       if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window never took the focus";
     };
     // Boxes are seen as they map. The class must exist before its signals can be found.
@@ -64,6 +75,10 @@ class GtkUser : public ContractUser {
     backend_.initialized = [this] { gdk_event_handler_set(&GtkUser::Handle, this, nullptr); };
   }
   ~GtkUser() override {
+    if (other_program_ > 0) {
+      kill(other_program_, SIGTERM);
+      waitpid(other_program_, nullptr, 0);
+    }
     gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
                           nullptr);
     g_signal_remove_emission_hook(map_signal_, map_hook_);
@@ -119,10 +134,11 @@ class GtkUser : public ContractUser {
       ADD_FAILURE() << "never on the screen: " << control.Name();
       return;
     }
-    // Clicking into a window activates it, as a window manager would have it.
+    // Clicking into a window activates it, as a window manager would have it (and Weston
+    // does, on the click itself).
     if (!Active()) {
       deactivated_ = false;
-      FocusWindow(MainXid());
+      if (!Wayland()) FocusWindow(MainXid());
     }
     GtkAllocation area;
     gtk_widget_get_allocation(widget, &area);
@@ -137,6 +153,21 @@ class GtkUser : public ContractUser {
   // A window of another program, which takes the focus.
   void Deactivate() override {
     if (!Live()) return;
+    if (Wayland()) {
+      // A window of another Wayland client, which Weston activates as it shows.
+      if (other_program_ <= 0) {
+        gchar* argv[] = {const_cast<gchar*>("weston-simple-shm"), nullptr};
+        if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                           &other_program_, nullptr)) {
+          ADD_FAILURE() << "weston-simple-shm did not start";
+        }
+      } else {
+        ClickAtScene("simple-shm", 20, 20);
+      }
+      deactivated_ = true;
+      if (!WaitUntil([&] { return !Active(); })) ADD_FAILURE() << "the window stayed active";
+      return;
+    }
     Other();
     if (!other_window_) {
       other_window_ =
@@ -159,12 +190,33 @@ class GtkUser : public ContractUser {
   void Activate() override {
     if (!Live()) return;
     deactivated_ = false;
-    FocusWindow(MainXid());
+    if (!Wayland()) {
+      FocusWindow(MainXid());
+      return;
+    }
+    // The user clicks the window's title bar.
+    GtkWidget* bar = Find(GTK_WIDGET(backend_.MainWindow()),
+                          [](GtkWidget* w) -> bool { return GTK_IS_HEADER_BAR(w); });
+    if (!bar) {
+      ADD_FAILURE() << "no title bar";
+      return;
+    }
+    const int buttons = buttons_;
+    ClickAt(bar, 8, gtk_widget_get_allocated_height(bar) / 2);
+    Handled(buttons_, buttons + 2, "the click on the title bar");
+    if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window did not take the focus";
   }
 
-  // The window manager's close message, as the close box sends it.
+  // The window manager's close message, as the close box sends it; on Wayland the close box of
+  // the title bar that GTK draws.
   void Close() override {
     if (!Live() || !backend_.MainWindow()) return;
+    if (Wayland()) {
+      const int buttons = buttons_;
+      ClickCloseBox(GTK_WIDGET(backend_.MainWindow()));
+      Handled(buttons_, buttons + 2, "the click on the close box");
+      return;
+    }
     const int deletes = deletes_;
     SendDelete(MainXid());
     Handled(deletes_, deletes + 1, "the close message");
@@ -198,8 +250,101 @@ class GtkUser : public ContractUser {
   int ExitStatus() override { return backend_.exit_status; }
 
  private:
-  static Display* X() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+  static bool Wayland() { return !GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
+  // The X display that takes the user's input: GDK's own, or on Wayland the one that Weston's
+  // window stands on (DISPLAY).
+  static Display* X() {
+    static Display* input =
+        Wayland() ? XOpenDisplay(nullptr) : GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    return input;
+  }
+
+  // The first widget inside root (itself included, GTK's own parts too) that is what is asked.
+  static GtkWidget* Find(GtkWidget* root, bool (*is)(GtkWidget*)) {
+    if (is(root)) return root;
+    if (!GTK_IS_CONTAINER(root)) return nullptr;
+    struct Search {
+      bool (*is)(GtkWidget*);
+      GtkWidget* found;
+    } search{is, nullptr};
+    gtk_container_forall(
+        GTK_CONTAINER(root),
+        [](GtkWidget* child, gpointer data) {
+          auto* s = static_cast<Search*>(data);
+          if (!s->found) s->found = Find(child, s->is);
+        },
+        &search);
+    return search.found;
+  }
+
+  void ClickCloseBox(GtkWidget* window) {
+    GtkWidget* close = Find(window, [](GtkWidget* w) -> bool {
+      return GTK_IS_BUTTON(w) &&
+             gtk_style_context_has_class(gtk_widget_get_style_context(w), "close");
+    });
+    if (!close) {
+      ADD_FAILURE() << "no close box in the title bar";
+      return;
+    }
+    ClickAt(close, gtk_widget_get_allocated_width(close) / 2,
+            gtk_widget_get_allocated_height(close) / 2);
+  }
+
+  // Where Weston shows a top-level window: of this process titled `title`, or with `program`
+  // empty, of another process whose window's line names `program` (the topmost of either).
+  static bool SceneOrigin(const std::string& title, const std::string& program, int& x, int& y) {
+    FILE* scene = popen("timeout 5 weston-debug scene-graph 2>/dev/null", "r");
+    if (!scene) return false;
+    std::string text;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, scene)) text.append(chunk, n);
+    pclose(scene);
+    const std::string pid = "PID " + std::to_string(getpid()) + ",";
+    // A window of an earlier test with the same title may still be in the scene for a moment:
+    // only one may be there.
+    if (program.empty()) {
+      std::size_t count = 0;
+      for (std::size_t p = 0;
+           (p = text.find("top-level window '" + title + "' of", p)) != std::string::npos; ++p) {
+        ++count;
+      }
+      if (count != 1) return false;
+    }
+    std::size_t at = 0;
+    while ((at = text.find("View ", at)) != std::string::npos) {
+      const std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;
+      const std::string line = text.substr(at, end - at);
+      at = end;
+      const bool mine = line.find(pid) != std::string::npos;
+      const bool wanted =
+          program.empty()
+              ? mine && line.find("top-level window '" + title + "' of") != std::string::npos
+              : !mine && line.find("xdg_toplevel") != std::string::npos &&
+                    line.find(program) != std::string::npos;
+      if (wanted && std::sscanf(text.c_str() + end, " position: (%d, %d)", &x, &y) == 2) {
+        return true;
+      }
+    }
+    return false;
+  }
   bool Live() const { return !backend_.exited; }
+
+  // The bare display's stand-in for a window manager: a window of ours that shows gets the
+  // focus once it is on the screen.
+  void ManageShown(GtkWidget* window) {
+    if (!window) return;
+    if (!WaitUntil([&] {
+          GdkWindow* native = gtk_widget_get_window(window);
+          return native && gdk_window_is_viewable(native);
+        })) {
+      ADD_FAILURE() << "a window never showed";
+      return;
+    }
+    XSetInputFocus(Other(), GDK_WINDOW_XID(gtk_widget_get_window(window)), RevertToParent,
+                   CurrentTime);
+    XSync(other_, False);
+  }
 
   bool Active() const {
     GtkWindow* window = backend_.MainWindow();
@@ -324,15 +469,56 @@ class GtkUser : public ContractUser {
   }
 
   // Moves the pointer to (x, y) inside widget and clicks the left button.
-  static void ClickAt(GtkWidget* widget, int x, int y) {
+  void ClickAt(GtkWidget* widget, int x, int y) {
     GtkWidget* top = gtk_widget_get_toplevel(widget);
     int in_top_x = 0;
     int in_top_y = 0;
     gtk_widget_translate_coordinates(widget, top, x, y, &in_top_x, &in_top_y);
     int origin_x = 0;
     int origin_y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(top), &origin_x, &origin_y);
-    XTestFakeMotionEvent(X(), -1, origin_x + in_top_x, origin_y + in_top_y, CurrentTime);
+    if (Wayland()) {
+      WaitShown(top);
+      const std::string title = gtk_window_get_title(GTK_WINDOW(top));
+      if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
+        ADD_FAILURE() << "the window " << title << " is not in Weston's scene";
+        return;
+      }
+    } else {
+      gdk_window_get_origin(gtk_widget_get_window(top), &origin_x, &origin_y);
+    }
+    ClickAtScreen(origin_x + in_top_x, origin_y + in_top_y);
+  }
+  // A click in the first moments of a surface may be lost: it waits until Weston has shown the
+  // window's last frame, which it says by the callback that GTK waits for before it paints the
+  // next one. So two frames are drawn, and the second painted.
+  void WaitShown(GtkWidget* top) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(top);
+    if (!clock) return;
+    int painted = 0;
+    const gulong handler = g_signal_connect(
+        clock, "after-paint",
+        G_CALLBACK(+[](GdkFrameClock*, gpointer count) { ++*static_cast<int*>(count); }), &painted);
+    gtk_widget_queue_draw(top);
+    if (!WaitUntil([&] {
+          if (painted == 1) gtk_widget_queue_draw(top);
+          return painted >= 2;
+        })) {
+      ADD_FAILURE() << "the window's frames were never shown";
+    }
+    g_signal_handler_disconnect(clock, handler);
+  }
+
+  void ClickAtScene(const std::string& program, int x, int y) {
+    int origin_x = 0;
+    int origin_y = 0;
+    if (!WaitUntil([&] { return SceneOrigin("", program, origin_x, origin_y); })) {
+      ADD_FAILURE() << program << " is not in Weston's scene";
+      return;
+    }
+    ClickAtScreen(origin_x + x, origin_y + y);
+  }
+  static void ClickAtScreen(int x, int y) {
+    XTestFakeMotionEvent(X(), -1, x, y, CurrentTime);
     XTestFakeButtonEvent(X(), 1, True, CurrentTime);
     XTestFakeButtonEvent(X(), 1, False, CurrentTime);
     XFlush(X());
@@ -367,6 +553,7 @@ class GtkUser : public ContractUser {
     return TRUE;
   }
   void BoxShown(GtkDialog* box) {
+    if (bare_) box_to_focus_ = true;
     if (box_) g_object_unref(box_);
     box_ = GTK_DIALOG(g_object_ref(box));
     box_deadline_ = g_get_monotonic_time() + static_cast<gint64>(kWaitSeconds * 1e6);
@@ -377,6 +564,11 @@ class GtkUser : public ContractUser {
     GtkDialog* box = self->box_;
     if (!gtk_widget_get_visible(GTK_WIDGET(box))) {
       ADD_FAILURE() << "the box went before it was answered";
+    } else if (self->box_to_focus_ &&
+               gdk_window_is_viewable(gtk_widget_get_window(GTK_WIDGET(box)))) {
+      self->box_to_focus_ = false;
+      self->ManageShown(GTK_WIDGET(box));
+      return G_SOURCE_CONTINUE;
     } else if (!gtk_window_is_active(GTK_WINDOW(box)) || !Allocated(GTK_WIDGET(box))) {
       if (g_get_monotonic_time() < self->box_deadline_) return G_SOURCE_CONTINUE;
       ADD_FAILURE() << "the box never took the focus";
@@ -451,12 +643,22 @@ class GtkUser : public ContractUser {
         XFlush(X());
         break;
       case BoxAnswer::kCloseButton:
-        SendDelete(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog))));
+        if (Wayland()) {
+          ClickCloseBox(GTK_WIDGET(dialog));
+        } else {
+          SendDelete(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog))));
+        }
         break;
     }
   }
 
   TestBackend backend_;
+  // No window manager: the test gives the focus to what shows.
+  const bool bare_ = [] {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return !desktop || std::string(desktop) == "bare";
+  }();
+  bool box_to_focus_ = false;
   guint map_signal_ = 0;
   gulong map_hook_ = 0;
   std::vector<BoxAnswer> answers_;
@@ -476,6 +678,8 @@ class GtkUser : public ContractUser {
   bool deactivated_ = false;
   Display* other_ = nullptr;
   Window other_window_ = 0;
+  // On Wayland: the other program, started by the test.
+  GPid other_program_ = 0;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "widgets/application.h"
 #include "widgets/gtk/gtk.h"
+#include "widgets/scale.h"
 
 namespace widgets {
 
@@ -31,24 +32,40 @@ std::unique_ptr<Backend> CreateNativeBackend() {
 namespace widgets::gtk {
 namespace {
 
-// The layout is in pixels made for an 8-point interface font: the desktop's font family keeps
-// that size inside the window, or the bit boxes' weights run past the panel's edge. Entries as
-// tall as the layout says: the theme's own minimum height and padding would make them taller
-// than their place. Panels carry the bevel's colours.
-constexpr const char* kStyle = R"css(
+// The layout is in pixels made for an 8-point interface font on a 96-DPI screen (10⅔ pixels):
+// the desktop's font family keeps that size inside the window, times the window's scale, or the
+// bit boxes' weights run past the panel's edge. Entries as tall as the layout says: the theme's
+// own minimum height and padding would make them taller than their place. Panels carry the
+// bevel's colours. Every length in pixels of the description, scaled.
+std::string StyleFor(const Scale& scale) {
+  const double font_pixels = Backend::FontPixels(scale);
+  char css[768];
+  std::snprintf(css, sizeof css, R"css(
 window.quillet-form {
-  font-size: 8pt;
+  font-size: %.4fpx;
 }
 window.quillet-form entry {
   min-height: 0;
-  padding: 0 3px;
+  padding: 0 %dpx;
 }
 .quillet-panel {
-  border: 1px solid;
+  border: %dpx solid;
   border-color: shade(@theme_bg_color, 1.5) shade(@theme_bg_color, 0.65)
                 shade(@theme_bg_color, 0.65) shade(@theme_bg_color, 1.5);
 }
-)css";
+)css",
+                font_pixels, scale.Apply(3), scale.Apply(1));
+  return css;
+}
+
+// The interface font's scale against 96 DPI: the screen's resolution, which GDK takes from the
+// desktop's setting (Xft.dpi or the XSETTINGS daemon's Xft/DPI on X11, the text scaling factor
+// on Wayland) times GDK_DPI_SCALE. GDK_SCALE is a device scale beside it: GDK doubles every
+// window at 2 by itself, the resolution stays.
+double SystemScale() {
+  const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
 
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -73,6 +90,7 @@ Backend::~Backend() {
   if (wake_source_) g_source_remove(wake_source_);
   if (css_) {
     if (GdkScreen* screen = gdk_screen_get_default()) {
+      if (resolution_handler_) g_signal_handler_disconnect(screen, resolution_handler_);
       gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(css_));
     }
     g_object_unref(css_);
@@ -84,6 +102,10 @@ void Backend::Initialize() {
   // the program is installed with: that is how the desktop finds the entry's name and icon for
   // a running window (its StartupWMClass names the same class).
   g_set_prgname(QUILLET_APP_ID);
+  // Nothing here draws with OpenGL, and GDK would set it up all the same once a window shows:
+  // with Mesa that maps LLVM, libxml2 and ICU, tripling the memory the program holds. Unless the
+  // user's environment chooses otherwise.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open the display; Quillet is a desktop program.\n",
                  BaseName(ExecutablePath()).c_str());
@@ -93,10 +115,19 @@ void Backend::Initialize() {
 
   if (!css_) {
     css_ = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css_, kStyle, -1, nullptr);
+    SetWindowScale(Scale());
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css_),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    // A change of the desktop's setting while we run: the windows are laid out again.
+    resolution_handler_ = g_signal_connect(gdk_screen_get_default(), "notify::resolution",
+                                           G_CALLBACK(+[](GdkScreen*, GParamSpec*, gpointer) {
+                                             if (Application* app = Application::Instance()) {
+                                               app->NativeScaleChanged(SystemScale());
+                                             }
+                                           }),
+                                           nullptr);
   }
+  if (Application* app = Application::Instance()) app->NativeScaleChanged(SystemScale());
 
   GList* icons = nullptr;
   for (const IconImage& image : IconImages()) {
@@ -112,6 +143,15 @@ void Backend::Initialize() {
   }
   gtk_window_set_default_icon_list(icons);
   g_list_free_full(icons, g_object_unref);
+}
+
+double Backend::FontPixels(const Scale& scale) {
+  return 8.0 * 96.0 / 72.0 * scale.Factor();
+}
+
+void Backend::SetWindowScale(const Scale& scale) {
+  window_scale_ = scale;
+  if (css_) gtk_css_provider_load_from_data(css_, StyleFor(scale).c_str(), -1, nullptr);
 }
 
 std::string Backend::ExecutablePath() const {
@@ -180,22 +220,11 @@ void Backend::HandleKeyRelease(GtkWindow* window, const GdkEventKey& event) {
   }
 }
 
-void Backend::Activate(GtkWindow* window) {
-  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
-  if (!native || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
-  // Raised, and the focus asked for now rather than as of our last input event (which is
-  // what gtk_window_present would say): without a window manager the server would ignore a
-  // request older than the last focus change that another program made.
-  gdk_window_show(native);
-  gdk_window_focus(native, GDK_CURRENT_TIME);
-}
-
-void Backend::ActivateWhenMapped(GtkWidget* window) {
-  g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer) {
-                     Activate(GTK_WINDOW(w));
-                     return FALSE;
-                   }),
-                   nullptr);
+void Backend::Present(GtkWindow* window, guint32 time) {
+  // The desktop decides whether a window may take the focus, by the time of the user's action
+  // that asks for it: the focus as of that action, not as of now. With no time at hand GTK
+  // takes the time of the last input the program had.
+  gtk_window_present_with_time(window, time ? time : gtk_get_current_event_time());
 }
 
 }  // namespace widgets::gtk

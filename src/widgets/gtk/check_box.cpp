@@ -1,5 +1,6 @@
 #include "widgets/check_box.h"
 
+#include <cmath>
 #include <string>
 
 #include "widgets/gtk/gtk.h"
@@ -61,6 +62,7 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
 
   void SetText(const std::string& text) override {
     gtk_button_set_label(GTK_BUTTON(widget_), text.c_str());
+    FollowScale();
   }
 
   // GTK reports every change of state as a toggle, a change by code too; the layer raises the
@@ -80,6 +82,7 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
     gtk_widget_get_size_request(widget_, &width, &height);
     gtk_widget_set_size_request(widget_, -1, -1);
     if (caption != current) gtk_button_set_label(button, caption.c_str());
+    FollowScale();
     GtkRequisition natural{};
     gtk_widget_get_preferred_size(widget_, nullptr, &natural);
     if (caption != current) gtk_button_set_label(button, current.c_str());
@@ -88,6 +91,21 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
   }
 
  private:
+  // The caption's size, set on the caption itself: GTK restyles the window's widgets for a new
+  // scale only when it next draws the window, and the layer measures the box at once.
+  void FollowScale() const {
+    GtkWidget* caption = gtk_bin_get_child(GTK_BIN(widget_));
+    if (!caption || !GTK_IS_LABEL(caption)) return;
+    const double pixels = Backend::FontPixels(backend_.WindowScale());
+    if (pixels == caption_pixels_) return;
+    caption_pixels_ = pixels;
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_size_new_absolute(
+                                           static_cast<int>(std::lround(pixels * PANGO_SCALE))));
+    gtk_label_set_attributes(GTK_LABEL(caption), attributes);
+    pango_attr_list_unref(attributes);
+  }
+
   // The button takes the focus on this press; a box shown by the confirmation that brings
   // grabs the pointer, and GTK then lets the button go without a click. The layer completes it.
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
@@ -103,6 +121,7 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
   }
 
   gulong toggled_ = 0;
+  mutable double caption_pixels_ = 0;
 };
 
 }  // namespace

@@ -60,7 +60,6 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
     g_signal_connect(widget_, "activate-default", G_CALLBACK(OnActivateDefault), this);
     g_signal_connect(widget_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(widget_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
-    Backend::ActivateWhenMapped(widget_);
   }
   ~FormPeer() override {
     g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
@@ -86,8 +85,9 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
     gtk_widget_set_tooltip_text(GTK_WIDGET(area_),
                                 hint.empty() ? nullptr : ToGtkText(hint).c_str());
   }
-  void SetFocus() override { Backend::Activate(GTK_WINDOW(widget_)); }
+  void SetFocus() override { Backend::Present(GTK_WINDOW(widget_)); }
   void Show() override { gtk_widget_show(widget_); }
+  void SetScale(const Scale& scale) override { backend_.SetWindowScale(scale); }
 
  private:
   static void OnRealize(GtkWidget* widget, gpointer self) {

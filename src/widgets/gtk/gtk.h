@@ -12,6 +12,7 @@
 
 #include "widgets/backend.h"
 #include "widgets/control.h"
+#include "widgets/scale.h"
 
 namespace widgets::gtk {
 
@@ -64,10 +65,16 @@ class Backend : public widgets::Backend {
   bool HandleKeyPress(GtkWindow* window, const GdkEventKey& event);
   void HandleKeyRelease(GtkWindow* window, const GdkEventKey& event);
 
-  // Without a window manager nobody gives a newly shown window the focus; Windows activates a
-  // window it shows, and so do we, once the window is on the screen.
-  static void ActivateWhenMapped(GtkWidget* window);
-  static void Activate(GtkWindow* window);
+  // The window's font and the style's lengths at the application's scale (form.cpp).
+  void SetWindowScale(const Scale& scale);
+  const Scale& WindowScale() const { return window_scale_; }
+  // The size of the window's font at a scale, in pixels.
+  static double FontPixels(const Scale& scale);
+
+  // Raises a window of ours and asks the desktop for the focus for it, as of the user's action
+  // at `time` (an event's time; 0 for the event being handled now). A window being shown gets
+  // the focus from the desktop as any new window does.
+  static void Present(GtkWindow* window, guint32 time = 0);
 
  private:
   static gboolean RunPosted(gpointer self);
@@ -78,6 +85,8 @@ class Backend : public widgets::Backend {
   GtkWindow* main_window_ = nullptr;
   GtkWidget* focus_moving_to_ = nullptr;
   GtkCssProvider* css_ = nullptr;
+  Scale window_scale_;
+  gulong resolution_handler_ = 0;
   // The boxes showing, the newest last: each is owned by the one before, the first by the
   // main window.
   std::vector<GtkWindow*> boxes_;

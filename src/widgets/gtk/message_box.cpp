@@ -115,7 +115,13 @@ BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_widget_grab_focus(ok);
   g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
-  ActivateWhenMapped(dialog);
+  // The time of the user's answer (a click, a key; none for the close box): the owner asks for
+  // the focus back as of then.
+  guint32 answered = 0;
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer time) {
+                     *static_cast<guint32*>(time) = gtk_get_current_event_time();
+                   }),
+                   &answered);
 
   // Escape and the close button end the dialog without a response of its buttons: the close
   // button with GTK_RESPONSE_DELETE_EVENT, Escape (the dialog's "close" key binding, which
@@ -126,9 +132,8 @@ BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   boxes_.pop_back();
   gtk_widget_destroy(dialog);
 
-  // As Windows does for an owned window that closes: the owner is active again. Without a
-  // window manager nobody else would give it the focus back.
-  if (owner) Activate(owner);
+  // As Windows does for an owned window that closes: the owner is active again.
+  if (owner) Present(owner, answered);
   switch (response) {
     case GTK_RESPONSE_OK:
       return BoxDismissal::kOkButton;
