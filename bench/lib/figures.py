@@ -10,7 +10,9 @@ parts wrote them; a figure against two floors takes two rows, side by side.
 
     figures.py FILE
 
-Exit status 0 whatever the figures: the summary says which targets are met.
+Exit status 0 whatever the figures (the summary says which targets are met), but 1 when the file
+holds no figure of the program at all, or one whose value is not a number: then a part wrote
+something else than its measurement.
 """
 import sys
 
@@ -32,12 +34,16 @@ def number(text: str) -> float | None:
 
 def main() -> int:
     rows = []
+    bad = False
     for line in open(sys.argv[1]):
         cells = line.rstrip("\n").split("\t")
         if cells[0] != "figure" or len(cells) < 8 or cells[2] != "quillet":
             continue
         name, _, value, unit, floor, floor_value, target = cells[1:8]
         v, f = number(value), number(floor_value)
+        if v is None:
+            print(f"  figure {name!r} has no measured value: {value!r}")
+            bad = True
         ratio = v / f if v is not None and f else None
         verdict = ""
         if target.startswith("ratio<="):
@@ -54,7 +60,7 @@ def main() -> int:
                      f"{ratio:.2f}" if ratio is not None else "", verdict))
     if not rows:
         print("  no figures")
-        return 0
+        return 1
     # The rows of one figure together, where it first came.
     first = {}
     for n, r in enumerate(rows):
@@ -69,7 +75,7 @@ def main() -> int:
     missed = sum("MISSED" in r[4] for r in rows)
     targets = sum(bool(r[4]) for r in rows)
     print(f"  {targets - missed} of {targets} targets met")
-    return 0
+    return 1 if bad else 0
 
 
 if __name__ == "__main__":
