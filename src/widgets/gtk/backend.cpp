@@ -15,7 +15,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <filesystem>
+#include <system_error>
 
 #include "widgets/application.h"
 #include "widgets/gtk/gtk.h"
@@ -155,15 +156,9 @@ void Backend::SetWindowScale(const Scale& scale) {
 }
 
 std::string Backend::ExecutablePath() const {
-  std::vector<char> path(256);
-  for (;;) {
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) return "quillet";
-    if (static_cast<std::size_t>(length) < path.size()) {
-      return std::string(path.data(), static_cast<std::size_t>(length));
-    }
-    path.resize(path.size() * 2);
-  }
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string("quillet") : path.string();
 }
 
 void Backend::RunLoop() {

@@ -92,8 +92,6 @@ class Backend : public widgets::Backend {
   bool PageFocused() const { return page_focused_; }
   // A dialog is showing: the window takes no input.
   bool Modal() const { return !dialogs_.empty(); }
-  // The control that has the native focus, as the facts so far tell it.
-  Control* Focused() const { return focused_; }
 
  private:
   void Handle(const Fact& fact);
