@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace win_input {
@@ -65,6 +66,22 @@ inline INPUT LeftButton(bool up) {
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
   return in;
+}
+
+// Where the window itself says its close box is: scanned along the middle of its caption, a
+// little inside the box's edge. Empty when the window has none (or did not answer in time).
+inline std::optional<POINT> CloseBoxPoint(HWND w, UINT timeout_ms) {
+  TITLEBARINFO info{};
+  info.cbSize = sizeof(info);
+  GetTitleBarInfo(w, &info);
+  const RECT& bar = info.rcTitleBar;
+  const LONG y = (bar.top + bar.bottom) / 2;
+  for (LONG x = bar.right - 1; x > bar.left; --x) {
+    DWORD_PTR hit = 0;
+    SendMessageTimeoutW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, timeout_ms, &hit);
+    if (hit == HTCLOSE) return POINT{x - 2, y};
+  }
+  return std::nullopt;
 }
 
 }  // namespace win_input

@@ -245,20 +245,12 @@ class Win32User : public ContractUser {
     Send({win_input::PointerTo(screen), win_input::LeftButton(false), win_input::LeftButton(true)});
   }
 
-  // Where the window itself says its close box is: scanned along the middle of its caption.
   static void ClickCloseBox(HWND w) {
-    TITLEBARINFO info{};
-    info.cbSize = sizeof(info);
-    GetTitleBarInfo(w, &info);
-    const RECT& bar = info.rcTitleBar;
-    const LONG y = (bar.top + bar.bottom) / 2;
-    for (LONG x = bar.right - 1; x > bar.left; --x) {
-      if (SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
-        ClickAt({x - 2, y});
-        return;
-      }
+    if (const std::optional<POINT> box = win_input::CloseBoxPoint(w, kWaitMs)) {
+      ClickAt(*box);
+    } else {
+      ADD_FAILURE() << "the window has no close box";
     }
-    ADD_FAILURE() << "the window has no close box";
   }
 
   // Every key and button message the thread takes from its queue, in any loop (a box's modal

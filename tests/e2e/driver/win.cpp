@@ -257,22 +257,13 @@ void PressDialogButton(HWND dialog, int id) {
 }
 
 void ClickCloseBox(HWND w) {
-  // Where the window itself says its close box is: scanned along the middle of its caption.
-  TITLEBARINFO info{};
-  info.cbSize = sizeof(info);
-  GetTitleBarInfo(w, &info);
-  const RECT& bar = info.rcTitleBar;
-  const LONG y = (bar.top + bar.bottom) / 2;
-  for (LONG x = bar.right - 1; x > bar.left; --x) {
-    DWORD_PTR hit = 0;
-    SendMessageTimeoutW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, kWaitMs, &hit);
-    if (hit == HTCLOSE) {
-      BringToFront(w);
-      ClickAt({x - 2, y});
-      return;
-    }
+  const std::optional<POINT> box = win_input::CloseBoxPoint(w, kWaitMs);
+  if (!box) {
+    Fail(__FILE__, __LINE__, "the window has no close box");
+    return;
   }
-  Fail(__FILE__, __LINE__, "the window has no close box");
+  BringToFront(w);
+  ClickAt(*box);
 }
 
 App::App(const std::wstring& exe) {
