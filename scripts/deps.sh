@@ -46,8 +46,11 @@ QUILLET_BENCH_PACKAGES=(linux-perf)
 # properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
 QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)
 # The web tiers: the page's build, GoogleTest's sources for the contract test built with emcc,
-# headless Chromium, and a DevTools client for Debian's Python (python3-websocket).
-QUILLET_TEST_PACKAGES+=("${QUILLET_WEB_RUN_PACKAGES[@]}" googletest chromium python3-websocket)
+# the three browser engines (headless Chromium; headless Firefox ESR; WebKitGTK's MiniBrowser
+# under its WebDriver, on the virtual display), and a WebSocket client for Debian's Python
+# (python3-websocket), for the DevTools protocol and WebDriver BiDi.
+QUILLET_TEST_PACKAGES+=("${QUILLET_WEB_RUN_PACKAGES[@]}" googletest chromium firefox-esr
+  webkit2gtk-driver python3-websocket)
 # The release (scripts/release): the Debian package's dependencies (dpkg-shlibdeps, which
 # CPack finds ELF files for with file), the Windows installer (wixl) and the portable ZIP.
 QUILLET_RELEASE_PACKAGES=(dpkg-dev file wixl zip)

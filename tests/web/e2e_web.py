@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""End-to-end scenarios for quillet's web page (build/web/), in headless Chromium.
+"""End-to-end scenarios for quillet's web page (build/web/), in one browser engine.
 
 The page is served as any static host serves it (Python's http.server on the loopback
 address); the loading scenarios also serve it from hosts that give the module no media type of
-its own, that are slow, or that do not have it. Input is the browser's own: Input.dispatchKeyEvent and Input.dispatchMouseEvent
-through the DevTools protocol, Input.insertText for an on-screen keyboard; what the page shows
-is read from its DOM. Every scenario loads the page afresh (a new process of the program), and
-every wait polls with a bound.
+its own, that are slow, or that do not have it. Input is the browser's own handling of keys and
+a mouse (browser.py: the DevTools protocol's input events in Chromium, WebDriver's actions in
+Firefox and WebKit), and text from no key for an on-screen keyboard or an input method where
+the engine's automation can commit it; what the page shows is read from its DOM. Every scenario
+loads the page afresh (a new process of the program), and every wait polls with a bound.
 
-    e2e_web.py [--skip-missing] [--filter TEXT] [--artifacts DIR] PAGE_DIR
+    e2e_web.py [--engine chromium|firefox|webkit] [--skip-missing] [--filter TEXT]
+               [--artifacts DIR] PAGE_DIR
 
 DIR gets a screenshot of every failing scenario. Exit status 0 only if every scenario that ran
 passed; with --skip-missing, 77 (CTest's skipped) when the page is not built or the browser is
@@ -89,19 +91,13 @@ def wait_for(probe, what, timeout=WAIT):
 class Quillet:
     """One load of the page: one process of the program, and its window in the DOM."""
 
-    def __init__(self, browser_, url, network=None, ready=True):
-        """network: the conditions to load the page under (Network.emulateNetworkConditions);
-        ready: wait until the window has come (else wait_until_ready does)."""
+    def __init__(self, browser_, url, ready=True):
+        """ready: wait until the window has come (else wait_until_ready does)."""
         self.page = browser_.new_page()
-        self.page.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
-        if network:
-            self.page.call("Network.enable")
-            self.page.call("Network.setCacheDisabled", cacheDisabled=True)
-            self.page.call("Network.emulateNetworkConditions", offline=False, **network)
-        self.page.call("Page.navigate", url=url)
+        self.page.add_init_script(PROBE)
         # The tab in front, with the focus, as a person's page is when they use it.
-        browser_.call("Target.activateTarget", targetId=self.page.target_id)
-        wait_for(lambda: self.page.evaluate("document.hasFocus()"), "the page's focus")
+        self.page.activate()
+        self.page.navigate(url)
         if ready:
             self.wait_until_ready()
 
@@ -210,10 +206,7 @@ class Quillet:
                ("Quillet has ended.", False, "0"), "the end of the program")
 
     def close(self):
-        try:
-            self.page.browser.call("Target.closeTarget", targetId=self.page.target_id)
-        except browser.BrowserError:
-            pass
+        self.page.close()
 
 
 def scenario_start_state(q):
@@ -339,13 +332,10 @@ def scenario_input_method(q):
     """Text that an input method composes shows as it is composed; once committed, it is typed
     through the same filter."""
     q.select_all_of(0)
-    q.page.call("Input.imeSetComposition", text="4", selectionStart=1, selectionEnd=1)
-    q.page.call("Input.imeSetComposition", text="42", selectionStart=2, selectionEnd=2)
-    q.page.insert_text("42")
+    q.page.compose(["4", "42"], "42")
     wait_for(lambda: q.cv_value() == "42", "42 from the input method, over the selection")
     expect(q.dialogs(), [], "no message for digits")
-    q.page.call("Input.imeSetComposition", text="x", selectionStart=1, selectionEnd=1)
-    q.page.insert_text("x")
+    q.page.compose(["x"], "x")
     box = q.wait_for_box()
     expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
     q.dismiss("OK")
@@ -431,10 +421,10 @@ def scenario_close(q):
     expect(q.dialogs(), [], "no message")
 
 
-# Loading the page. A slow connection: every request takes a fifth of a second to answer and
-# the page's files come at 64 KiB/s (the http.server here does not compress them), so the
-# program takes seconds to arrive.
-SLOW_NETWORK = {"latency": 200, "downloadThroughput": 64 * 1024, "uploadThroughput": -1}
+# Loading the page. A slow host: every request takes a fifth of a second to answer and the
+# page's files come at 64 KiB/s (the http.server here does not compress them), so the program
+# takes seconds to arrive.
+SLOW_HOST = dict(latency=0.2, rate=64 * 1024)
 
 
 def scenario_starts_on_a_slow_network(q):
@@ -482,12 +472,14 @@ SCENARIOS = [
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--engine", choices=sorted(browser.ENGINES), default="chromium")
     parser.add_argument("--skip-missing", action="store_true")
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     parser.add_argument("page_dir")
     args = parser.parse_args(argv)
-    missing = browser.missing()
+    engine = browser.ENGINES[args.engine]
+    missing = engine.missing()
     if not missing and not os.path.exists(os.path.join(args.page_dir, "quillet.wasm")):
         missing = "no quillet.wasm in %s (build the web preset)" % args.page_dir
     if missing:
@@ -500,14 +492,16 @@ def main(argv):
     # one where it is missing.
     untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
     without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
+    slow = browser.StaticServer(folder, **SLOW_HOST)
     try:
-        with browser.Browser() as b:
+        with engine() as b:
+            print("%s: %s" % (args.engine, b.version()), flush=True)
             page = "index.html"
             loading = [
                 ("StartsWhereTheHostDoesNotNameTheModuleType", scenario_long_address,
                  lambda: Quillet(b, untyped.url + page)),
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
-                 lambda: Quillet(b, server.url + page, network=SLOW_NETWORK, ready=False)),
+                 lambda: Quillet(b, slow.url + page, ready=False)),
                 ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_the_module_is_missing,
                  lambda: Quillet(b, without_module.url + page, ready=False)),
             ]
@@ -515,7 +509,7 @@ def main(argv):
                                  lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        for s in (server, untyped, without_module):
+        for s in (server, untyped, without_module, slow):
             s.close()
 
 
