@@ -630,6 +630,25 @@ _AS_JSON = "(async () => JSON.stringify(await (%s)))()"
 _AS_JSON_NOW = "(() => JSON.stringify(%s))()"
 
 
+# Text from no key, through Gecko's own interface for input methods (nsITextInputProcessor) in
+# the browser's window, which hands it to the focused field: the composition events that an
+# input method sends, and a commit; an on-screen keyboard's text comes the same way (Firefox on
+# Android gets it so). Evaluated in the browser's own scope, which the session may use when
+# Firefox is started with --remote-allow-system-access.
+_TEXT_INPUT = """(() => {
+  const tip = Cc["@mozilla.org/text-input-processor;1"]
+      .createInstance(Ci.nsITextInputProcessor);
+  if (!tip.beginInputTransactionForTests(window)) return "busy";
+  for (const step of %s) {
+    tip.setPendingCompositionString(step);
+    tip.appendClauseToPendingComposition(step.length, tip.ATTR_RAW_CLAUSE);
+    tip.flushPendingComposition();
+  }
+  tip.commitCompositionWith(%s);
+  return "done";
+})()"""
+
+
 class FirefoxPage(Page):
     engine = "firefox"
 
@@ -666,6 +685,16 @@ class FirefoxPage(Page):
     def move(self, x, y):
         self.browser.call("input.performActions", context=self.context,
                           actions=_pointer_actions([_move(x, y)]))
+
+    def insert_text(self, text):
+        self.compose([], text)
+
+    def compose(self, steps, text):
+        result = self.browser.call("script.evaluate", expression=_TEXT_INPUT % (
+            json.dumps(steps), json.dumps(text)), target={"context": self.browser.chrome()},
+            awaitPromise=False)
+        if result.get("result", {}).get("value") != "done":
+            raise BrowserError("firefox's input method: %r" % result)
 
     def click(self, x, y):
         self.browser.clicks.before(x, y)
@@ -712,7 +741,8 @@ class Firefox:
         self._profile = tempfile.mkdtemp(prefix="quillet-firefox.")
         self._log = open(os.path.join(self._profile, "firefox.log"), "w")
         args = [FIREFOX, "--headless", "--no-remote", "--profile", self._profile,
-                "--remote-debugging-port=0", "--width=%d" % window_size[0],
+                "--remote-debugging-port=0", "--remote-allow-system-access",
+                "--width=%d" % window_size[0],
                 "--height=%d" % window_size[1], "about:blank"]
         env = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
         self._process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self._log,
@@ -746,6 +776,14 @@ class Firefox:
 
     def call(self, method, **params):
         return self._connection.call(method, **params)
+
+    def chrome(self):
+        """The browser window's own document (its scope, not a page's)."""
+        if not getattr(self, "_chrome", None):
+            tree = self.call("browsingContext.getTree", **{"moz:scope": "chrome"})
+            self._chrome = next(c["context"] for c in tree["contexts"]
+                                if c["url"] == "chrome://browser/content/browser.xhtml")
+        return self._chrome
 
     def new_page(self, url="about:blank"):
         context = self.call("browsingContext.create", type="tab")["context"]
