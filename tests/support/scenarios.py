@@ -38,6 +38,17 @@ def weights_of(value):
     return ["%3d" % ((1 << i) if value >> i & 1 else 0) for i in range(8)]
 
 
+# Keys pressed back to back in a field, as fast as they can come: (text typed first, the keys
+# as (name, modifiers) with SHIFT 1 and CTRL 2, the text they leave). Each takes effect in the
+# order it came, whether the field's own editing acts on it or the program does.
+KEYS_IN_ORDER = [
+    ("1234", [("Backspace", 0), ("Backspace", 0), ("Home", 0), ("Delete", 0)], "2"),
+    ("8765", [("Backspace", 0), ("Home", 0), ("Delete", 0), ("End", 0), ("Backspace", 0)], "7"),
+    ("1234", [("ArrowLeft", 0), ("ArrowLeft", 1), ("9", 0), ("Delete", 0)], "129"),
+    ("1234", [("Backspace", 0), ("ArrowLeft", 2), ("Delete", 0), ("5", 0)], "523"),
+]
+
+
 def report_of(text):
     """The error report's text for a field's unconvertible text, line breaks as "\\n"."""
     return ('"%s" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n'

@@ -229,8 +229,10 @@ class Page:
         page's own."""
         raise NotImplementedError
 
-    def send_keys(self, keys):
-        """keys: (kind, Key, modifiers) in order, kind "keyDown" or "keyUp"; sent back to back."""
+    def send_keys(self, keys, at_once=False):
+        """keys: (kind, Key, modifiers) in order, kind "keyDown" or "keyUp". at_once: each
+        sent before the browser has answered for the one before (WebDriver's actions always
+        come so: one sequence, dispatched without a pause)."""
         raise NotImplementedError
 
     def move(self, x, y):
@@ -279,6 +281,13 @@ class Page:
 
     def type(self, text):
         self.send_keys(strokes_of_text(text))
+
+    def press_back_to_back(self, presses):
+        """Presses (key, modifiers) one after another, as fast as keys can come."""
+        keys = []
+        for key, modifiers in presses:
+            keys += strokes(key, modifiers)
+        self.send_keys(keys, at_once=True)
 
     def wait_for(self, expression, what, timeout=10.0):
         """Polls a JavaScript expression every 20 ms until it is true; returns its value."""
@@ -347,6 +356,14 @@ class _Connection:
                 self._on_event(message)
 
     def call(self, method, extra=None, **params):
+        return self._answer(method, self._send(method, extra, params))
+
+    def call_all(self, calls, extra=None):
+        """Sends every (method, params) at once, then waits for each answer."""
+        slots = [(method, self._send(method, extra, params)) for method, params in calls]
+        return [self._answer(method, slot) for method, slot in slots]
+
+    def _send(self, method, extra, params):
         slot = queue.Queue(maxsize=1)
         with self._lock:
             if self._closed:
@@ -357,6 +374,9 @@ class _Connection:
         message = {"id": message_id, "method": method, "params": params}
         message.update(extra or {})
         self._ws.send(json.dumps(message))
+        return slot
+
+    def _answer(self, method, slot):
         try:
             answer = slot.get(timeout=CALL_TIMEOUT)
         except queue.Empty:
@@ -412,11 +432,16 @@ class Session(Page):
         except queue.Empty:
             return None
 
-    def send_keys(self, keys):
-        for kind, k, modifiers in keys:
-            self._key(kind, k, modifiers)
+    def send_keys(self, keys, at_once=False):
+        events = [self._key_event(kind, k, modifiers) for kind, k, modifiers in keys]
+        if at_once:
+            self.browser.call_all([("Input.dispatchKeyEvent", e) for e in events],
+                                  session=self.id)
+            return
+        for e in events:
+            self.call("Input.dispatchKeyEvent", **e)
 
-    def _key(self, kind, k, modifiers):
+    def _key_event(self, kind, k, modifiers):
         params = dict(type=kind, modifiers=modifiers, key=k.key, code=k.code,
                       windowsVirtualKeyCode=k.vk, nativeVirtualKeyCode=k.vk)
         if kind == "keyDown":
@@ -428,7 +453,7 @@ class Session(Page):
                 params["type"] = "rawKeyDown"
             if modifiers & SHIFT and k.shifted:
                 params["key"] = k.shifted
-        self.call("Input.dispatchKeyEvent", **params)
+        return params
 
     def insert_text(self, text):
         self.call("Input.insertText", text=text)
@@ -530,6 +555,9 @@ class Browser:
     def call(self, method, session=None, **params):
         return self._connection.call(method, {"sessionId": session} if session else None,
                                      **params)
+
+    def call_all(self, calls, session=None):
+        return self._connection.call_all(calls, {"sessionId": session} if session else None)
 
     def new_page(self, url="about:blank", new_window=False):
         """A page of its own, attached, with the Page and Runtime domains on."""
@@ -678,7 +706,7 @@ class FirefoxPage(Page):
                           functionDeclaration="() => {\n%s\n}" % source,
                           contexts=[self.context])
 
-    def send_keys(self, keys):
+    def send_keys(self, keys, at_once=False):
         self.browser.call("input.performActions", context=self.context,
                           actions=_key_actions(keys))
 
@@ -854,7 +882,7 @@ class WebKitPage(Page):
         except BrowserError as e:
             raise BrowserError("%s\n  in: %s" % (e, expression))
 
-    def send_keys(self, keys):
+    def send_keys(self, keys, at_once=False):
         self._call("POST", "/actions", {"actions": _key_actions(keys)})
 
     def move(self, x, y):

@@ -91,10 +91,12 @@ def wait_for(probe, what, timeout=WAIT):
 class Quillet:
     """One load of the page: one process of the program, and its window in the DOM."""
 
-    def __init__(self, browser_, url, ready=True):
-        """ready: wait until the window has come (else wait_until_ready does)."""
+    def __init__(self, browser_, url, ready=True, probes=()):
+        """ready: wait until the window has come (else wait_until_ready does); probes: more
+        scripts to run in every document before its own."""
         self.page = browser_.new_page()
-        self.page.add_init_script(PROBE)
+        for source in (PROBE,) + tuple(probes):
+            self.page.add_init_script(source)
         # The tab in front, with the focus, as a person's page is when they use it.
         self.page.activate()
         self.page.navigate(url)
@@ -343,6 +345,22 @@ def scenario_input_method(q):
     expect(q.cv_value(), "42", "the letter was not typed")
 
 
+def scenario_keys_in_the_order_typed(q):
+    """Keys sent back to back, faster than the program takes them: the field's own editing
+    keys (Home, Delete, the arrows) wait for those queued before them."""
+    modifiers = {0: 0, 1: browser.SHIFT, 2: browser.CTRL}
+    for text, keys, left in scenarios.KEYS_IN_ORDER:
+        q.select_all_of(1)
+        q.page.type(text)
+        wait_for(lambda: q.fields()[0] == text, "%r typed" % text)
+        q.settle()
+        q.page.press_back_to_back([(browser.KEYS.get(k) or browser.Key.of_char(k), modifiers[m])
+                                   for k, m in keys])
+        q.settle()
+        expect(q.fields()[0], left, "%r after %r" % (text, keys))
+        expect(q.dialogs(), [], "no message")
+
+
 def scenario_range_message(how):
     """The range message, dismissed as how says; the field then holds the largest value."""
     def run(q):
@@ -458,6 +476,7 @@ SCENARIOS = [
     ("Filter", scenario_filter),
     ("OnScreenKeyboard", scenario_on_screen_keyboard),
     ("InputMethod", scenario_input_method),
+    ("KeysInTheOrderTyped", scenario_keys_in_the_order_typed),
     ("RangeMessageDismissedWithEnter", scenario_range_message("Enter")),
     ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
     ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),

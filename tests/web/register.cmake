@@ -44,3 +44,10 @@ foreach(engine chromium firefox webkit)
             --skip-missing --artifacts ${CMAKE_CURRENT_BINARY_DIR}/web-artifacts-${engine}
             "${QUILLET_WEB_DIR}")
 endforeach()
+
+# app.web: the page as an app (app_web.py): installable as Chromium judges it, under its strict
+# Content-Security-Policy, offline after one visit, and a new build taking over. About 25 s.
+quillet_add_tier(app.web LABELS e2e web TIMEOUT 300
+  PROGRAMS chromium FILES "${QUILLET_WEB_DIR}/sw.js" HINT "${quillet_web_hint}"
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/app_web.py --skip-missing
+          "${QUILLET_WEB_DIR}")

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Takes the picture of the web page's window as it starts: its client area, in headless
-Chromium, as the README shows it beside the native builds' (scripts/screenshots).
+Chromium, as the README shows it beside the native builds' (scripts/screenshots); with
+--phone, the whole screen of a phone of 390x844 at a device pixel ratio of 3, upright
+(portrait) or on its side (landscape), with a touch screen.
 
-    shoot.py PAGE_DIR PNG
+    shoot.py [--phone portrait|landscape] PAGE_DIR PNG
 """
 
 import os
@@ -16,12 +18,23 @@ CLIENT = ("(() => { const r = document.querySelector('.qw-window:not([hidden]) .
           ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
 
 
+PHONE = {"portrait": (390, 844), "landscape": (844, 390)}
+
+
 def main(argv):
+    phone = None
+    if argv[0] == "--phone":
+        phone, argv = PHONE[argv[1]], argv[2:]
     page_dir, png = argv
     server = browser.StaticServer(os.path.abspath(page_dir))
     try:
         with browser.Browser() as b:
-            page = b.new_page(server.url + "index.html")
+            page = b.new_page()
+            if phone:
+                page.call("Emulation.setDeviceMetricsOverride", width=phone[0],
+                          height=phone[1], deviceScaleFactor=3, mobile=True)
+                page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            page.call("Page.navigate", url=server.url + "index.html")
             b.call("Target.activateTarget", targetId=page.target_id)
             # Shown, with the first field focused, and the fonts in.
             page.wait_for("document.querySelector('.qw-window:not([hidden])') &&"
@@ -29,7 +42,7 @@ def main(argv):
                           "the window", timeout=30)
             page.evaluate("document.fonts.ready.then(() => true)", await_promise=True)
             x, y, width, height = page.evaluate(CLIENT)
-            clip = dict(x=x, y=y, width=width, height=height)
+            clip = None if phone else dict(x=x, y=y, width=width, height=height)
             # Painted once two pictures in a row are the same.
             last = None
             deadline = time.monotonic() + 30

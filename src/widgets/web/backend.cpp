@@ -50,6 +50,7 @@ EM_JS(int, qw_next_kind, (), {
 EM_ASYNC_JS(void, qw_wait_for_fact, (), { await QW.waitForFact(); });
 EM_JS(void, qw_initialize, (), { QW.initialize(); });
 EM_JS(int, qw_page_focused, (), { return QW.pageFocused ? 1 : 0; });
+EM_JS(double, qw_fit_factor, (int width, int height), { return QW.fitFactor(width, height); });
 EM_JS(char*, qw_executable, (), {
   var path = decodeURIComponent(new URL(wasmBinaryFile, location.href).pathname);
   var size = lengthBytesUTF8(path) + 1;
@@ -173,6 +174,13 @@ Control* Backend::ControlOf(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
+void Backend::FitToViewport() {
+  Application* app = Application::Instance();
+  if (!main_form_ || !app) return;
+  const Rect bounds = main_form_->Bounds();
+  app->NativeScaleChanged(qw_fit_factor(bounds.width, bounds.height));
+}
+
 void Backend::RunLoop() {
   while (!quit_) Turn();
 }
@@ -226,6 +234,9 @@ void Backend::Handle(const Fact& fact) {
       // dialog closes, if the page still has the focus then.
       if (!Modal() && main_form_) main_form_->NativeActivate(page_focused_);
       return;
+    case FactKind::kViewport:
+      FitToViewport();
+      return;
     case FactKind::kDialogAnswer: {
       auto dialog = std::find_if(dialogs_.begin(), dialogs_.end(),
                                  [&](const Dialog& d) { return d.id == fact.target; });
@@ -277,6 +288,13 @@ void Backend::HandleKeyDown(const Fact& fact) {
   // Enter, Backspace, Escape, Ctrl plus a letter. The others' characters come as kChar facts.
   const std::optional<char32_t> c = FixedCharacterOf(fact.code, shift);
   if (c && *c != 0 && focused_ == control) HandleChar(control, *c);
+  // An editing key that came while others were queued (page.js kept it from the field): the
+  // field it reaches now applies it.
+  if ((fact.flags & kApplyEditKey) != 0 && focused_ == control) {
+    if (auto* edit = dynamic_cast<Edit*>(control); edit && edit->Peer()) {
+      EditAppliesKey(IdOf(*edit->Peer()), fact.code, fact.flags);
+    }
+  }
 }
 
 void Backend::HandleChar(Control* control, char32_t c) {

@@ -1,5 +1,7 @@
 #include "widgets/check_box.h"
 
+#include "widgets/application.h"
+
 #include "widgets/web/web.h"
 
 namespace widgets::web {
@@ -45,10 +47,12 @@ class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
 
   void SetChecked(bool checked) override { qw_box_set(id_, checked ? 1 : 0); }
 
+  // In the window's scaled font, with the box and the room around it scaled alike.
   Size PreferredSize(const std::string& caption) const override {
-    return {
-        kBoxAndGap + qw_caption_width(caption.data(), static_cast<int>(caption.size())) + kSlack,
-        kHeight};
+    const Scale scale = Application::Instance() ? Application::Instance()->GetScale() : Scale();
+    return {scale.Apply(kBoxAndGap + kSlack) +
+                qw_caption_width(caption.data(), static_cast<int>(caption.size())),
+            scale.Apply(kHeight)};
   }
 };
 

@@ -43,6 +43,8 @@ EM_JS(void, qw_field_select_all, (int id), {
 });
 EM_JS(void, qw_field_type, (int id, int c), { QW.typeInto(QW.el[id], c); });
 EM_JS(void, qw_field_composed, (int id), { QW.restoreComposed(id); });
+EM_JS(void, qw_field_edit_key, (int id, int key, int flags),
+      { QW.applyEditKey(QW.el[id], key, flags); });
 
 class EditPeer : public ElementPeer<widgets::EditPeer> {
  public:
@@ -71,6 +73,10 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
 
 void EditTypes(int id, char32_t c) {
   qw_field_type(id, static_cast<int>(c));
+}
+
+void EditAppliesKey(int id, int key, int flags) {
+  qw_field_edit_key(id, key, flags);
 }
 
 void EditComposed(int id) {

@@ -18,6 +18,8 @@ EM_JS(void, qw_make_form, (int id, int close_box), {
   bar.className = "qw-titlebar";
   var icon = document.createElement("img");
   icon.className = "qw-icon";
+  icon.srcset = QW.iconSrcset;
+  icon.sizes = "16px";
   icon.src = QW.iconUrl;
   icon.alt = "";
   var caption = document.createElement("span");
@@ -56,6 +58,7 @@ EM_JS(void, qw_caption_form, (int id, const char* text, int length), {
   document.title = caption;
 });
 EM_JS(void, qw_show_form, (int id), { QW.el[id].hidden = false; });
+EM_JS(void, qw_scale_form, (int id, double scale), { QW.scaleWindow(QW.el[id], scale); });
 
 class FormPeer : public ElementPeer<widgets::FormPeer> {
  public:
@@ -80,7 +83,12 @@ class FormPeer : public ElementPeer<widgets::FormPeer> {
 
   // Shown in a page that has the focus, the window is the active one, as a desktop activates
   // a window it shows.
+  // The window's font and the frame the page draws for it, at the window's scale.
+  void SetScale(const Scale& scale) override { qw_scale_form(id_, scale.Factor()); }
+
+  // Where the viewport is smaller than the window, the window is scaled to fit before it shows.
   void Show() override {
+    backend_.FitToViewport();
     qw_show_form(id_);
     if (backend_.PageFocused() && !backend_.Modal()) {
       static_cast<Form&>(control_).NativeActivate(true);

@@ -13,8 +13,13 @@
 // reports the focus leaving one control and entering another at once, as on every desktop
 // toolkit): they go on a list of their own, which the backend takes right after the call.
 
-// The window's font, in its style and where captions are measured (QW.textWidth).
-var QW_FONT = "8pt system-ui,sans-serif";
+// The window's font, in its style and where captions are measured (QW.textWidth): its size
+// at a scale of 1, in points.
+var QW_FONT_POINTS = 8;
+var QW_FONT_FAMILY = "system-ui,sans-serif";
+var QW_FONT = QW_FONT_POINTS + "pt " + QW_FONT_FAMILY;
+// A length of the frame the page draws (the title bar, a box's square) at the window's scale.
+var qwScaled = function(pixels) { return "calc(" + pixels + "px*var(--qw-scale,1))"; };
 
 var QW = {
   // The element of each peer, by the peer's number; 0 is never used.
@@ -37,10 +42,13 @@ var QW = {
   tipTimer: 0,
   // A field's text before an input method began composing in it.
   composing: null,
+  // The window's scale (FormPeer::SetScale).
+  scale: 1,
 
   // The kinds of fact; the backend has the same numbers (web.h).
   KEY_DOWN: 1, KEY_UP: 2, CHAR: 3, FOCUS_IN: 4, FOCUS_OUT: 5, BOX_MOUSE_DOWN: 6,
   BOX_CLICK: 7, CLOSE: 8, ACTIVATE: 9, DEACTIVATE: 10, DIALOG_ANSWER: 11, COMPOSED: 12,
+  VIEWPORT: 13,
 
   push: function(kind, target, other, code, flags) {
     var fact = {kind: kind, target: target | 0, other: other | 0, code: code | 0,
@@ -140,9 +148,29 @@ var QW = {
     var el = QW.controlOf(e.target);
     if (!el || (!QW.isField(el) && !QW.isBox(el))) return;
     var vk = QW.keyCode(e);
-    if (QW.isField(el) ? QW.layerDecides(vk, e) : vk === 9) e.preventDefault();
-    QW.push(QW.KEY_DOWN, QW.idOf(el), 0, vk, QW.modifiers(e));
+    var flags = QW.modifiers(e);
+    if (QW.isField(el) ? QW.layerDecides(vk, e) : vk === 9) {
+      e.preventDefault();
+    } else if (QW.isField(el) && QW.behind() && QW.editKeyOf(vk, e)) {
+      // Keys came faster than the loop takes them: the field's own editing would act on this
+      // one now, ahead of those still queued. It waits its turn, and the backend applies it
+      // when it comes (QW.applyEditKey), as a desktop field takes keys in the order typed.
+      e.preventDefault();
+      flags |= QW.APPLY_EDIT_KEY;
+    }
+    QW.push(QW.KEY_DOWN, QW.idOf(el), 0, vk, flags);
   },
+  // Whether the loop has facts still to take, or is not waiting for them.
+  behind: function() { return QW.facts.length > 0 || !QW.wake; },
+  // The editing keys that applyEditKey knows, as a field's own editing does them: the caret's
+  // keys (Shift extending the selection, Ctrl by word) and Delete. Those with Alt or a Mac's
+  // Command, and the clipboard's Shift+Delete, Shift+Insert and Ctrl+Insert, stay the field's.
+  editKeyOf: function(vk, e) {
+    if (e.altKey || e.metaKey) return false;
+    if (vk === 46) return !e.shiftKey;
+    return vk >= 33 && vk <= 40;
+  },
+  APPLY_EDIT_KEY: 8,
   // The release goes wherever the focus is when the loop takes it (the loop decides).
   onKeyUp: function(e) {
     QW.push(QW.KEY_UP, 0, 0, QW.keyCode(e), QW.modifiers(e));
@@ -391,14 +419,16 @@ var QW = {
     "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
     "font:" + QW_FONT + ";user-select:none;-webkit-user-select:none}",
     ".qw-window[hidden]{display:none}",
-    ".qw-titlebar{display:flex;align-items:center;height:26px;background:#fff;",
-    "font:9pt system-ui,sans-serif;color:#000}",
-    ".qw-icon{width:16px;height:16px;margin:0 7px 0 6px;flex:none}",
+    ".qw-titlebar{display:flex;align-items:center;height:" + qwScaled(26) + ";background:#fff;",
+    "font:calc(9pt*var(--qw-scale,1)) " + QW_FONT_FAMILY + ";color:#000}",
+    ".qw-icon{width:" + qwScaled(16) + ";height:" + qwScaled(16) + ";margin:0 " + qwScaled(7) +
+    " 0 " + qwScaled(6) + ";flex:none}",
     ".qw-titlebar .qw-caption{flex:1;white-space:pre;overflow:hidden;padding-left:2px}",
-    ".qw-close{position:relative;flex:none;width:40px;height:26px;margin:0;padding:0;",
-    "border:0;background:transparent;cursor:default}",
-    ".qw-close::before,.qw-close::after{content:'';position:absolute;left:14px;top:12px;",
-    "width:12px;height:1px;background:#000;transform:rotate(45deg)}",
+    ".qw-close{position:relative;flex:none;width:" + qwScaled(40) + ";height:" + qwScaled(26) +
+    ";margin:0;padding:0;border:0;background:transparent;cursor:default}",
+    ".qw-close::before,.qw-close::after{content:'';position:absolute;left:" + qwScaled(14) +
+    ";top:" + qwScaled(12) + ";width:" + qwScaled(12) + ";height:" + qwScaled(1) +
+    ";background:#000;transform:rotate(45deg)}",
     ".qw-close::after{transform:rotate(-45deg)}",
     ".qw-close:hover{background:#e81123}",
     ".qw-close:hover::before,.qw-close:hover::after{background:#fff}",
@@ -406,17 +436,19 @@ var QW = {
     ".qw-panel{position:absolute;overflow:hidden;box-shadow:inset 1px 1px #fff,",
     "inset -1px -1px #a0a0a0}",
     ".qw-label{position:absolute;white-space:pre}",
-    ".qw-field{position:absolute;box-sizing:border-box;margin:0;padding:0 3px;",
+    ".qw-field{position:absolute;box-sizing:border-box;margin:0;padding:0 " + qwScaled(3) + ";",
     "border:1px solid #7a7a7a;border-radius:0;background:#fff;color:#000;font:inherit;",
     "outline:none;user-select:text;-webkit-user-select:text}",
     ".qw-field:focus{border-color:#0078d7}",
     ".qw-check{position:absolute;display:flex;align-items:center;white-space:pre}",
     ".qw-check input{appearance:none;-webkit-appearance:none;flex:none;box-sizing:border-box;",
-    "width:13px;height:13px;margin:0 5px 0 0;border:1px solid #333;border-radius:0;",
+    "width:" + qwScaled(13) + ";height:" + qwScaled(13) + ";margin:0 " + qwScaled(5) +
+    " 0 0;border:1px solid #333;border-radius:0;",
     "background:#fff}",
     ".qw-check input:checked{background:#fff url(\"data:image/svg+xml,",
     "%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'%3E%3Cpath d='M1 4.5l2.5 2.5",
-    " 4.5-5.5' fill='none' stroke='%23000' stroke-width='1.6'/%3E%3C/svg%3E\") center/9px",
+    " 4.5-5.5' fill='none' stroke='%23000' stroke-width='1.6'/%3E%3C/svg%3E\") center/" +
+    qwScaled(9),
     " no-repeat}",
     ".qw-check input:focus{outline:none}",
     ".qw-check input:focus-visible+.qw-caption{outline:1px dotted #000}",
@@ -445,15 +477,26 @@ var QW = {
     "border:1px solid #767676;box-shadow:1px 1px 3px rgba(0,0,0,.3);",
     "font:" + QW_FONT + ";text-align:left;white-space:pre;pointer-events:none}"
   ].join(""),
+  // The title bar's icon: 16 of the page's pixels, drawn for 1 to 4 device pixels to each.
   iconUrl: "quillet-16.png",
+  iconSrcset: "quillet-16.png 16w, quillet-24.png 24w, quillet-32.png 32w, quillet-48.png 48w," +
+      " quillet-64.png 64w",
 
   initialize: function() {
     QW.facts = [];
     QW.now = [];
     QW.pageFocused = document.hasFocus();
-    if (document.getElementById("qw-style")) return;
+    if (QW.styled) return;
+    QW.styled = true;
+    // A style sheet made by the script, not a style element: a page whose policy admits only
+    // its own files' styles (index.html) takes it as it takes any style set from its script.
+    if (window.CSSStyleSheet && "adoptedStyleSheets" in document) {
+      var sheet = new CSSStyleSheet();
+      sheet.replaceSync(QW.STYLE);
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+      return;
+    }
     var style = document.createElement("style");
-    style.id = "qw-style";
     style.textContent = QW.STYLE;
     document.head.appendChild(style);
   },
@@ -477,8 +520,33 @@ var QW = {
   textWidth: function(text) {
     var context = QW.measuring ||
         (QW.measuring = document.createElement("canvas").getContext("2d"));
-    context.font = QW_FONT;
+    context.font = QW_FONT_POINTS * QW.scale + "pt " + QW_FONT_FAMILY;
     return Math.ceil(context.measureText(text).width);
+  },
+  // The window at a scale: its font, its frame (the style's --qw-scale), the title bar's icon.
+  scaleWindow: function(el, scale) {
+    QW.scale = scale;
+    el.style.setProperty("--qw-scale", String(scale));
+    el.style.fontSize = QW_FONT_POINTS * scale + "pt";
+    var icon = el.querySelector(".qw-icon");
+    if (icon) icon.sizes = 16 * scale + "px";
+  },
+  // The scale at which a window of a client area this size, in the description's pixels,
+  // fits the viewport with its frame and a margin: below 1 where the viewport is smaller, on
+  // a phone or a tablet (a touch screen as the primary pointer); never below 1 on a desktop
+  // (a mouse, or no pointer at all), whose browser window the user sizes, and whose page
+  // scrolls. The page's style gives the same margin.
+  MARGIN: 8,
+  fitFactor: function(width, height) {
+    if (!matchMedia("(pointer: coarse)").matches) return 1;
+    var across = (document.documentElement.clientWidth - 2 * QW.MARGIN - 2) / width;
+    var down = (window.innerHeight - 2 * QW.MARGIN - 2) / (height + 26);
+    return Math.max(0.25, Math.min(1, across, down));
+  },
+  // The viewport changed (a phone turned, a window resized): one fact, however many events.
+  onResize: function() {
+    var last = QW.facts[QW.facts.length - 1];
+    if (!last || last.kind !== QW.VIEWPORT) QW.push(QW.VIEWPORT, 0, 0, 0, 0);
   },
   // What a field does with a character the layer handed back: Backspace deletes the selection
   // or the character before the caret, other control characters do nothing, the rest replaces
@@ -499,6 +567,64 @@ var QW = {
       return;
     }
     QW.revealCaret(el);
+  },
+  // An editing key that waited its turn (onKeyDown), as the field's own editing does it.
+  applyEditKey: function(el, vk, flags) {
+    if (!el) return;
+    var text = el.value;
+    var start = el.selectionStart, end = el.selectionEnd;
+    var backward = el.selectionDirection === "backward";
+    var anchor = backward ? end : start, head = backward ? start : end;
+    var shift = (flags & 1) !== 0, ctrl = (flags & 2) !== 0;
+    var word = function(from, step) {
+      // To the start of the word before, or past the end of the word after (Windows: to the
+      // start of the next word).
+      var i = from;
+      var blank = function(j) { return /\s/.test(text.charAt(j)); };
+      if (step < 0) {
+        while (i > 0 && blank(i - 1)) --i;
+        while (i > 0 && !blank(i - 1)) --i;
+      } else if (/^Win/.test(navigator.platform)) {
+        while (i < text.length && !blank(i)) ++i;
+        while (i < text.length && blank(i)) ++i;
+      } else {
+        while (i < text.length && blank(i)) ++i;
+        while (i < text.length && !blank(i)) ++i;
+      }
+      return i;
+    };
+    var pair = function(i, step) {
+      // One character, a surrogate pair counting as one.
+      var j = i + step;
+      var c = text.charCodeAt(step < 0 ? j : i);
+      if (step < 0 && j > 0 && c >= 0xDC00 && c <= 0xDFFF) --j;
+      if (step > 0 && j < text.length && c >= 0xD800 && c <= 0xDBFF) ++j;
+      return Math.max(0, Math.min(text.length, j));
+    };
+    var to;
+    switch (vk) {
+      case 46:  // Delete: the selection, else the character (word, with Ctrl) after the caret
+        if (start === end) end = ctrl ? word(start, 1) : pair(start, 1);
+        el.setRangeText("", start, end, "end");
+        QW.revealCaret(el);
+        return;
+      case 33: case 36: case 38: to = 0; break;  // Page Up, Home, Up
+      case 34: case 35: case 40: to = text.length; break;  // Page Down, End, Down
+      case 37:
+        to = ctrl ? word(head, -1) : !shift && start !== end ? start : pair(head, -1);
+        break;
+      case 39:
+        to = ctrl ? word(head, 1) : !shift && start !== end ? end : pair(head, 1);
+        break;
+      default:
+        return;
+    }
+    if (shift) {
+      el.setSelectionRange(Math.min(anchor, to), Math.max(anchor, to),
+                           to < anchor ? "backward" : "forward");
+    } else {
+      el.setSelectionRange(to, to);
+    }
   },
   hideDialog: function(id) {
     var i = QW.dialogs.findIndex(function(d) { return (d.dataset.dialog | 0) === id; });
@@ -531,6 +657,7 @@ var QW = {
     on("drop", function(e) { e.preventDefault(); });
     window.addEventListener("focus", QW.onWindowFocus, true);
     window.addEventListener("blur", QW.onWindowBlur, true);
+    window.addEventListener("resize", QW.onResize);
     QW.channel.port1.onmessage = function() {
       QW.wakeQueued = false;
       var wake = QW.wake;

@@ -3,8 +3,11 @@
 
 The page's icon (quillet.ico, the artwork at the sizes that browsers show a page's icon in:
 16, 24, 32 and 48 pixels; the Windows icon's larger images would only make every visit fetch
-some 290 KiB more) and the 16-pixel image that the window's title bar shows (quillet-16.png).
-Nothing drawn is committed: the script is the one source of the artwork.
+some 290 KiB more); the images of the window's title bar, 16 pixels in the page's own units at
+1 to 4 device pixels to each (quillet-16.png to quillet-64.png); and the installed app's
+icons: 192 and 512 pixels, and a maskable 512 whose artwork stands inside the circle that any
+mask keeps, on a tile of the artwork's outline colour. Nothing drawn is committed: the script
+is the one source of the artwork.
 
     page_icons.py MAKE_ICON.py OUTPUT_DIR
 """
@@ -14,6 +17,29 @@ import os
 import sys
 
 PAGE_SIZES = (16, 24, 32, 48)
+TITLE_BAR_SIZES = (16, 24, 32, 48, 64)
+
+
+def doubled(rows):
+    """Every pixel as two by two: the largest drawn size at 512 pixels, edges kept crisp."""
+    out = []
+    for row in rows:
+        wide = [pixel for pixel in row for _ in (0, 1)]
+        out += [wide, list(wide)]
+    return out
+
+
+def maskable(rows, size, background):
+    """rows centred on a square tile of size pixels filled with background: the artwork's
+    corners stay within the safe circle (a radius of 40 per cent of the tile) of any mask."""
+    inset = (size - len(rows)) // 2
+    tile = [[background + (255,)] * size for _ in range(size)]
+    for y, row in enumerate(rows):
+        for x, (r, g, b, a) in enumerate(row):
+            br, bg, bb, _ = tile[y + inset][x + inset]
+            tile[y + inset][x + inset] = tuple((c * a + d * (255 - a) + 127) // 255
+                                               for c, d in ((r, br), (g, bg), (b, bb))) + (255,)
+    return tile
 
 
 def main(argv):
@@ -25,8 +51,13 @@ def main(argv):
     images = [(size, 32, make_icon.dib_image(make_icon.draw(size))) for size in PAGE_SIZES]
     with open(os.path.join(out, "quillet.ico"), "wb") as f:
         f.write(make_icon.ico_file(images))
-    with open(os.path.join(out, "quillet-16.png"), "wb") as f:
-        f.write(make_icon.png_image(make_icon.draw(16)))
+    drawn = {size: make_icon.draw(size) for size in set(TITLE_BAR_SIZES + (192, 256))}
+    pngs = {"quillet-%d.png" % size: drawn[size] for size in TITLE_BAR_SIZES + (192,)}
+    pngs["quillet-512.png"] = doubled(drawn[256])
+    pngs["quillet-maskable-512.png"] = maskable(drawn[256], 512, make_icon.OUTLINE)
+    for name, rows in pngs.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(make_icon.png_image(rows))
     return 0
 
 

@@ -28,7 +28,12 @@ enum class FactKind {
   kDeactivate = 10,    // the page lost it
   kDialogAnswer = 11,  // target: the dialog; code: how (DialogAnswer)
   kComposed = 12,      // target: a field an input method composed in; its text follows
+  kViewport = 13,      // the page's viewport changed size
 };
+
+// In a key-down's flags beside the modifiers (Shift 1, Ctrl 2, Alt 4): page.js kept the key
+// from the field's own editing, since keys before it were still queued; the backend applies it.
+constexpr int kApplyEditKey = 8;
 
 struct Fact {
   FactKind kind = FactKind::kNone;
@@ -79,6 +84,9 @@ class Backend : public widgets::Backend {
   // Handles the facts that the module's own calls have brought, at once: a focus change that
   // focusing a control makes is reported inside that call.
   void HandleNow();
+
+  // The scale at which the main window fits the page's viewport, given to the application.
+  void FitToViewport();
 
   // Whether the page has the focus, so the window may be active.
   bool PageFocused() const { return page_focused_; }
@@ -136,6 +144,9 @@ void LabelElement(int id, int label);
 // The field types a character that the layer handed back: Backspace deletes, other control
 // characters do nothing, the rest replaces the selection.
 void EditTypes(int id, char32_t c);
+// An editing key (the caret's keys, Delete) that waited its turn, applied as the field's own
+// editing applies it; flags as the key-down's.
+void EditAppliesKey(int id, int key, int flags);
 // An input method has committed text in the field: the field goes back to what it held before,
 // and the text follows as typed characters.
 void EditComposed(int id);

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Finishes the web page in a build folder: copies the page's own files there beside what the
+compiler and the icon script made, marks the build with a hash of all of it, and writes the
+page (index.html) and its service worker (sw.js) for that build.
+
+The mark is the first 16 hex digits of a SHA-256 over every file of the page but those two
+(the page's template included): any change to any of them is a new build, with a cache of its
+own. sw.js lists each file with its own SHA-256, which it checks as it caches them.
+
+    make_page.py SOURCE_DIR BUILD_DIR
+"""
+
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+COPIED = ("start.js", "quillet.css", "manifest.webmanifest")
+# Named with the build's mark wherever the page loads them: the script and the module of one
+# page are always of one build.
+MARKED = ("start.js", "quillet.js", "quillet.wasm")
+ICONS = ("quillet.ico", "quillet-16.png", "quillet-24.png", "quillet-32.png", "quillet-48.png",
+         "quillet-64.png", "quillet-192.png", "quillet-512.png", "quillet-maskable-512.png")
+FILES = COPIED + ("quillet.js", "quillet.wasm") + ICONS
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    source, out = argv
+    for name in COPIED:
+        shutil.copyfile(os.path.join(source, name), os.path.join(out, name))
+    with open(os.path.join(source, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    with open(os.path.join(source, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    digests = {name: sha256(os.path.join(out, name)) for name in FILES}
+    whole = hashlib.sha256(page.encode("utf-8"))
+    for name in FILES:
+        whole.update(("%s %s\n" % (name, digests[name])).encode("utf-8"))
+    build = whole.hexdigest()[:16]
+
+    page = page.replace("@QUILLET_BUILD@", build)
+    write_if_changed(os.path.join(out, "index.html"), page)
+    listed = {"index.html": hashlib.sha256(page.encode("utf-8")).hexdigest()}
+    for name in FILES:
+        listed[name + ("?build=" + build if name in MARKED else "")] = digests[name]
+    worker = worker.replace("@QUILLET_BUILD@", build).replace(
+        "@QUILLET_FILES@", json.dumps(listed, indent=2))
+    write_if_changed(os.path.join(out, "sw.js"), worker)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,72 @@
+// The page's start: the module is fetched and compiled from here on, while the page and
+// quillet.js arrive; the program's main runs once both are in. When main returns (the window
+// was closed), the page says that Quillet has ended, with its exit status.
+//
+// Every file of one build names the others with that build's mark (?build=...), so that the
+// service worker (sw.js) hands a page the script and the module of the build it came from.
+var Module = (function () {
+  var build = new URL(document.currentScript.src).searchParams.get("build") || "";
+  var root = function () { return document.getElementById("quillet") || document.body; };
+  var failed = function (what) {
+    root().textContent = "Quillet could not run here: " + what;
+  };
+  var compiled = fetch("quillet.wasm?build=" + build, {credentials: "same-origin"})
+    .then(function (response) {
+      // A newer build has taken this one's place while the page loaded: its files are
+      // gone, and the new one starts whole.
+      if (response.status === 410) {
+        location.reload();
+        return new Promise(function () {});
+      }
+      if (!response.ok) {
+        throw new Error("quillet.wasm: " + response.status + " " + response.statusText);
+      }
+      // Compiled as it arrives where the host says what it is; a host that does not call it
+      // application/wasm still serves the right bytes.
+      var type = (response.headers.get("Content-Type") || "").split(";")[0].trim();
+      if (type === "application/wasm" && WebAssembly.compileStreaming) {
+        return WebAssembly.compileStreaming(response);
+      }
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+  compiled.catch(function (error) { failed(error.message || String(error)); });
+
+  // Offline after one visit: the service worker keeps this build's files. A newer build that
+  // it finds waits until this page's program runs, then takes over: the next load is the new
+  // build, and no page ever gets the script of one build and the module of another.
+  var offline = function () {
+    if (!("serviceWorker" in navigator)) return;  // not a secure context, or no support
+    navigator.serviceWorker.register("sw.js", {updateViaCache: "none"}).then(function (reg) {
+      var takeOver = function (worker) {
+        if (worker && navigator.serviceWorker.controller) worker.postMessage("take over");
+      };
+      takeOver(reg.waiting);
+      reg.addEventListener("updatefound", function () {
+        var worker = reg.installing;
+        worker.addEventListener("statechange", function () {
+          if (worker.state === "installed") takeOver(worker);
+        });
+      });
+    }, function () {});
+  };
+
+  return {
+    instantiateWasm: function (imports, receiveInstance) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receiveInstance(instance, module);
+        });
+      }).catch(function (error) { failed(error.message || String(error)); });
+      return {};
+    },
+    onRuntimeInitialized: function () {
+      var loading = document.querySelector(".qw-loading");
+      if (loading) loading.remove();
+      Module.ccall("main", "number", [], [], {async: true}).then(function (status) {
+        QW.ended(status);
+      });
+      offline();
+    },
+    onAbort: function (what) { failed(what); }
+  };
+})();
