@@ -676,6 +676,20 @@ _TEXT_INPUT = """(() => {
   return "done";
 })()"""
 
+# Keys back to back: WebDriver's actions wait for the page to have handled each key before
+# the next, so they never come faster than the page takes them. Gecko's input processor sends
+# them from the browser's window to the page in one go, as a fast typist's keys come.
+_KEYS_AT_ONCE = """(() => {
+  const tip = Cc["@mozilla.org/text-input-processor;1"]
+      .createInstance(Ci.nsITextInputProcessor);
+  if (!tip.beginInputTransactionForTests(window)) return "busy";
+  for (const [kind, init] of %s) {
+    const event = new KeyboardEvent(kind === "keyDown" ? "keydown" : "keyup", init);
+    if (kind === "keyDown") tip.keydown(event); else tip.keyup(event);
+  }
+  return "done";
+})()"""
+
 
 class FirefoxPage(Page):
     engine = "firefox"
@@ -707,8 +721,21 @@ class FirefoxPage(Page):
                           contexts=[self.context])
 
     def send_keys(self, keys, at_once=False):
+        if at_once:
+            events = [(kind, {"key": k.shifted if modifiers & SHIFT and k.shifted else k.key,
+                              "code": k.code, "keyCode": k.vk})
+                      for kind, k, modifiers in keys]
+            self._in_browser(_KEYS_AT_ONCE % json.dumps(events))
+            return
         self.browser.call("input.performActions", context=self.context,
                           actions=_key_actions(keys))
+
+    def _in_browser(self, script):
+        result = self.browser.call("script.evaluate", expression=script,
+                                   target={"context": self.browser.chrome()},
+                                   awaitPromise=False)
+        if result.get("result", {}).get("value") != "done":
+            raise BrowserError("firefox's input processor: %r" % result)
 
     def move(self, x, y):
         self.browser.call("input.performActions", context=self.context,
@@ -718,11 +745,7 @@ class FirefoxPage(Page):
         self.compose([], text)
 
     def compose(self, steps, text):
-        result = self.browser.call("script.evaluate", expression=_TEXT_INPUT % (
-            json.dumps(steps), json.dumps(text)), target={"context": self.browser.chrome()},
-            awaitPromise=False)
-        if result.get("result", {}).get("value") != "done":
-            raise BrowserError("firefox's input method: %r" % result)
+        self._in_browser(_TEXT_INPUT % (json.dumps(steps), json.dumps(text)))
 
     def click(self, x, y):
         self.browser.clicks.before(x, y)

@@ -17,7 +17,7 @@ set(quillet_with_display "${PROJECT_SOURCE_DIR}/tests/support/with-display")
 # WebKit.
 #
 # e2e.web[.ENGINE]: the program's page (e2e_web.py), and its loading from hosts that serve the
-# module untyped, slowly, or not at all. About 25 s for the twenty scenarios in Chromium, 50 s
+# module untyped, slowly, or not at all. About 25 s for the 21 scenarios in Chromium, 50 s
 # in Firefox, 90 s in WebKit.
 set(quillet_web_contract "${QUILLET_WEB_DIR}/tests/web/widgets_web_test.wasm")
 foreach(engine chromium firefox webkit)
