@@ -39,6 +39,9 @@ LABELS = ["Long Address [0-10239]", "CV17 Value     [192-231]", "CV18 Value     
 # order from the top: the CV value (upper panel) first, then the long address, CV17 and CV18.
 PROBE = r"""
 window.E2E = {
+  // What the page's Content-Security-Policy refused (in WebKit only from the first probe on:
+  // its WebDriver runs no script before the page's own).
+  refused: [],
   top: function (a, b) { return a.getBoundingClientRect().top - b.getBoundingClientRect().top; },
   fields: function () { return [...document.querySelectorAll(".qw-field")].sort(E2E.top); },
   bits: function () { return [...document.querySelectorAll(".qw-check")].sort(E2E.top); },
@@ -80,6 +83,9 @@ window.E2E = {
     };
   }
 };
+document.addEventListener("securitypolicyviolation", function (e) {
+  E2E.refused.push(e.violatedDirective + " " + (e.blockedURI || e.sample || ""));
+});
 """
 
 
@@ -241,6 +247,7 @@ def scenario_start_state(q):
                    [LABELS[1], "numeric", "right"], [LABELS[2], "numeric", "right"]],
            "the fields' names, keyboards and alignment")
     expect(s["focus"], "field1", "edt_1 has the focus")
+    expect(q.page.evaluate("E2E.refused"), [], "what the page's policy refused")
     expect(s["selected"][1], "3", "its text selected")
 
 
