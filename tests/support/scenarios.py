@@ -60,11 +60,9 @@ def run(scenarios, name_filter, start, artifacts=None):
     opens, and closes it afterwards (its close()); a scenario given as (name, scenario,
     own_start) opens its window with own_start() instead. A scenario that fails, or breaks, is
     reported and the next one runs; artifacts(window, name), when given, keeps what shows
-    the failure. A scenario that needs what the driver cannot do here (an exception with
-    cannot_run set, saying what and why) is reported as such, neither passed nor failed.
-    Prints the counts and returns the exit status: 0 only if no scenario failed and at least
-    one passed."""
-    passed = failed = cannot = 0
+    the failure. Prints the count and returns the exit status: 0 only if every scenario that
+    ran passed and at least one ran."""
+    passed = failed = 0
     for name, scenario, *own_start in scenarios:
         if name_filter not in name:
             continue
@@ -75,10 +73,6 @@ def run(scenarios, name_filter, start, artifacts=None):
             window = (own_start[0] if own_start else start)()
             scenario(window)
         except Exception as e:  # a failure or a broken step: report it, go on
-            if getattr(e, "cannot_run", False):
-                cannot += 1
-                print("[ N/A  ] %s: the driver cannot %s" % (name, e), flush=True)
-                continue
             failed += 1
             print("[ FAIL ] %s: %s" % (name, e if isinstance(e, Failure) else
                                         traceback.format_exc()), flush=True)
@@ -90,6 +84,5 @@ def run(scenarios, name_filter, start, artifacts=None):
                 window.close()
         passed += 1
         print("[  OK  ] %s (%.1f s)" % (name, time.monotonic() - began), flush=True)
-    print("%d passed, %d failed" % (passed, failed) +
-          (", %d could not run with this driver" % cannot if cannot else ""))
+    print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 and passed > 0 else 1

@@ -13,8 +13,9 @@ Input.dispatchKeyEvent and Input.dispatchMouseEvent in Chromium, WebDriver's act
 included. The page's files are served from a folder by Python's http.server on the loopback
 address, as any static host would serve them.
 
-What an engine's automation cannot do (text that comes from no key, as an on-screen keyboard
-or an input method commits it) raises Unsupported with the reason.
+Text that comes from no key of its own, as an on-screen keyboard or an input method commits
+it, is the engine's own input for input methods: Input.insertText and Input.imeSetComposition
+in Chromium, Gecko's input processor in Firefox, GTK's built-in input method in WebKitGTK.
 
 Every wait is bounded: a call that gets no answer, or a page that never says what a caller
 waits for, raises Timeout.
@@ -52,13 +53,6 @@ class Timeout(Exception):
 
 class BrowserError(Exception):
     pass
-
-
-class Unsupported(Exception):
-    """What an engine's automation cannot do, and why (a scenario that needs it cannot run:
-    scenarios.run)."""
-
-    cannot_run = True
 
 
 # The page's files.
@@ -243,13 +237,11 @@ class Page:
 
     def insert_text(self, text):
         """Text that comes from no key, as an on-screen keyboard or an IME commits it."""
-        raise Unsupported("commit text without keys: %s's automation has no such input"
-                          % self.engine)
+        raise NotImplementedError
 
     def compose(self, steps, text):
         """An input method composing steps (texts) in the field, then committing text."""
-        raise Unsupported("compose with an input method: %s's automation has none"
-                          % self.engine)
+        raise NotImplementedError
 
     def activate(self):
         """Brings the tab to the front, with the focus, and waits until the page has it."""
@@ -910,6 +902,29 @@ class WebKitPage(Page):
 
     def move(self, x, y):
         self._call("POST", "/actions", {"actions": _pointer_actions([_move(x, y)])})
+
+    # Text from no key of its own: WebDriver has no such input, but WebKitGTK's fields take
+    # their text through GTK's input method, whose own (the one GTK has built in) composes any
+    # character from its code: Ctrl+Shift+U, the hex digits (its composition shows "u" and
+    # them), and Space to commit. The field gets compositions and a commit, as from any input
+    # method; its keys reach the page as an input method's (key "Unidentified", code 229), as
+    # the keys of a phone's on-screen keyboard do.
+
+    def insert_text(self, text):
+        self.compose([], text)
+
+    def compose(self, steps, text):
+        """steps: the input method shows its own (see above). It commits a character at a
+        time; the next composition begins once the page's loop has taken the last commit
+        (it waits for input with nothing queued), as a person's next one would."""
+        for i, c in enumerate(text):
+            if i:
+                self.wait_for("QW.wake !== null && !QW.facts.length && !QW.now.length",
+                              "the page to take the last commit")
+            keys = strokes(Key.of_char("u"), CTRL | SHIFT)
+            keys += strokes_of_text("%x" % ord(c))
+            keys += strokes(KEYS["Space"])
+            self.send_keys(keys)
 
     def click(self, x, y):
         self.browser.clicks.before(x, y)

@@ -5,8 +5,8 @@ The page is served as any static host serves it (Python's http.server on the loo
 address); the loading scenarios also serve it from hosts that give the module no media type of
 its own, that are slow, or that do not have it. Input is the browser's own handling of keys and
 a mouse (browser.py: the DevTools protocol's input events in Chromium, WebDriver's actions in
-Firefox and WebKit), and text from no key for an on-screen keyboard or an input method where
-the engine's automation can commit it; what the page shows is read from its DOM. Every scenario
+Firefox and WebKit), and text from no key for an on-screen keyboard or an input method through
+the engine's own input for input methods; what the page shows is read from its DOM. Every scenario
 loads the page afresh (a new process of the program), and every wait polls with a bound.
 
     e2e_web.py [--engine chromium|firefox|webkit] [--skip-missing] [--filter TEXT]
