@@ -313,11 +313,10 @@ def _stop(process, log=None):
 
 class _Connection:
     """A WebSocket on which calls carry an id and get an answer with it; other messages are
-    events, handed to on_event from the reading thread."""
+    events, which the tests do not ask for and are let go."""
 
-    def __init__(self, url, name, on_event):
+    def __init__(self, url, name):
         self._name = name
-        self._on_event = on_event
         self._next_id = 0
         self._pending = {}
         self._lock = threading.Lock()
@@ -344,8 +343,6 @@ class _Connection:
                     slot = self._pending.pop(message["id"], None)
                 if slot:
                     slot.put(message)
-            else:
-                self._on_event(message)
 
     def call(self, method, extra=None, **params):
         return self._answer(method, self._send(method, extra, params))
@@ -391,14 +388,13 @@ CHROMIUM = "/usr/bin/chromium"
 
 
 class Session(Page):
-    """One attached Chromium page: calls on it, and the events it sends."""
+    """One attached Chromium page, and calls on it."""
 
     engine = "chromium"
 
     def __init__(self, browser, session_id):
         self.browser = browser
         self.id = session_id
-        self.events = queue.Queue()
 
     def call(self, method, **params):
         return self.browser.call(method, session=self.id, **params)
@@ -417,12 +413,6 @@ class Session(Page):
 
     def add_init_script(self, source):
         self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
-
-    def next_event(self, timeout):
-        try:
-            return self.events.get(timeout=timeout)
-        except queue.Empty:
-            return None
 
     def send_keys(self, keys, at_once=False):
         events = [self._key_event(kind, k, modifiers) for kind, k, modifiers in keys]
@@ -514,10 +504,9 @@ class Browser:
         self._log = open(os.path.join(self._profile, "chromium.log"), "w")
         self._process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self._log,
                                          stderr=subprocess.STDOUT, start_new_session=True)
-        self._sessions = {}
         self._connection = None
         try:
-            self._connection = _Connection(self._endpoint(), "chromium", self._event)
+            self._connection = _Connection(self._endpoint(), "chromium")
         except Exception:
             self.close()
             raise
@@ -539,11 +528,6 @@ class Browser:
                 raise Timeout("chromium never opened its DevTools port")
             time.sleep(0.05)
 
-    def _event(self, message):
-        session = self._sessions.get(message.get("sessionId"))
-        if session:
-            session.events.put(message)
-
     def call(self, method, session=None, **params):
         return self._connection.call(method, {"sessionId": session} if session else None,
                                      **params)
@@ -557,7 +541,6 @@ class Browser:
         attached = self.call("Target.attachToTarget", targetId=target["targetId"], flatten=True)
         session = Session(self, attached["sessionId"])
         session.target_id = target["targetId"]
-        self._sessions[session.id] = session
         session.call("Page.enable")
         session.call("Runtime.enable")
         if url != "about:blank":
@@ -793,9 +776,8 @@ class Firefox:
                                          env=env)
         self._connection = None
         self.clicks = _SingleClicks()
-        self.events = queue.Queue()
         try:
-            self._connection = _Connection(self._endpoint(), "firefox", self.events.put)
+            self._connection = _Connection(self._endpoint(), "firefox")
             self.call("session.new", capabilities={})
         except Exception:
             self.close()
