@@ -13,12 +13,12 @@ set(quillet_web_hint "build the web preset")
 set(quillet_with_display "${PROJECT_SOURCE_DIR}/tests/support/with-display")
 
 # widgets.web[.ENGINE]: the toolkit layer's contract (tests/widgets/contract_test.cpp) on the
-# web backend, with real input (run_contract.py). About 5 s in Chromium and Firefox, 15 s in
-# WebKit.
+# web backend, with real input (run_contract.py). About 10 s in Chromium, 15 s in Firefox,
+# 25 s in WebKit.
 #
 # e2e.web[.ENGINE]: the program's page (e2e_web.py), and its loading from hosts that serve the
-# module untyped, slowly, or not at all. About 25 s for the 21 scenarios in Chromium, 50 s
-# in Firefox, 90 s in WebKit.
+# module untyped, slowly, or not at all. About 30 s for the 21 scenarios in Chromium, 50 s
+# in Firefox, 100 s in WebKit (WebDriver waits for each input to be handled).
 set(quillet_web_contract "${QUILLET_WEB_DIR}/tests/web/widgets_web_test.wasm")
 foreach(engine chromium firefox webkit)
   if(engine STREQUAL "chromium")
