@@ -14,6 +14,12 @@ quillet_install() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   # Other sessions may be running apt: wait for its lock rather than fail.
   local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  # A package of another architecture (wine32:i386) needs that architecture in dpkg first.
+  local arch
+  for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$arch" ||
+      "${sudo[@]}" dpkg --add-architecture "$arch"
+  done
   "${sudo[@]}" apt-get "${wait_for_lock[@]}" update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -qq \
     --no-install-recommends "${missing[@]}"
@@ -32,8 +38,14 @@ QUILLET_WEB_RUN_PACKAGES=(cmake make python3 emscripten)
 # What every build needs: that, the formatter, and both MinGW-w64 cross compilers.
 QUILLET_BUILD_PACKAGES=("${QUILLET_RUN_PACKAGES[@]}" clang-format g++-mingw-w64-i686
   g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
-# Running the Windows build here: Wine (64-bit) with its fonts.
+# Running the Windows build here: Wine (64-bit) with its fonts. The shipped program is 32-bit:
+# where this kernel executes 32-bit programs, 32-bit Wine too, for the tiers that run it. Not
+# elsewhere: with wine32 installed, the `wine` command starts every program through the 32-bit
+# loader, and on a kernel without 32-bit support the 64-bit tiers would fail with it.
 QUILLET_WINE_PACKAGES=(wine64 wine fonts-wine)
+if "$(dirname "${BASH_SOURCE[0]}")/../tests/support/runs-32bit"; then
+  QUILLET_WINE_PACKAGES+=(wine32:i386)
+fi
 # The tests: GoogleTest, and a virtual X display for the real window.
 QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
 # Fuzzing the conversion (clang with libFuzzer) and the memory check of the headless tests.
@@ -58,3 +70,5 @@ QUILLET_RELEASE_PACKAGES=(dpkg-dev file wixl zip)
 # desktop entry and AppStream validators, lintian, the MSI's tables (msitools) and the ZIP.
 QUILLET_TEST_PACKAGES+=("${QUILLET_RELEASE_PACKAGES[@]}" desktop-file-utils appstream lintian
   msitools unzip)
+# The inspection of the release exe (tests/inspect): its PE image read with pefile.
+QUILLET_TEST_PACKAGES+=(python3-pefile)

@@ -3,14 +3,15 @@
 --raw) of the program and of its floor, the same window written directly on the toolkit: the
 runs of every process of each, pooled, per operation.
 
-    handler_summary.py --toolkit NAME [--target OP=US ...] [--figures FILE]
+    handler_summary.py --toolkit NAME [--ratio-target OP=RATIO ...] [--figures FILE]
                        PROGRAM=FILE FLOOR=FILE
 
 Each FILE holds the "sample NAME HANDLER_US PAINT_US [X_REQUESTS]" lines of that program's
 runs (and "prim" lines of --primitives, which are listed). Per operation: the program's median
 [min-max] to the end of its handlers, then to the end of the repaint (Win32) or of the frame
 (GTK) that shows the outcome, the floor's, the ratio of the medians of the whole, the X requests
-where counted, and the targets of the whole (--target value_confirm=3000). --figures appends
+where counted, and the targets of the whole against the floor's (--ratio-target
+value_confirm=1.05: the program's median at most 1.05 times the floor's). --figures appends
 them for bench/run-all's summary.
 """
 import statistics
@@ -46,9 +47,9 @@ def main() -> int:
         if args[i] == "--toolkit":
             toolkit = args[i + 1]
             i += 2
-        elif args[i] == "--target":
-            op, us = args[i + 1].split("=")
-            targets[op] = float(us)
+        elif args[i] == "--ratio-target":
+            op, ratio = args[i + 1].split("=")
+            targets[op] = float(ratio)
             i += 2
         elif args[i] == "--figures":
             figures = args[i + 1]
@@ -86,12 +87,13 @@ def main() -> int:
                             f"{xa:.0f}", "", floor, f"{xb:.0f}", ""))
         target = targets.get(op)
         if target is not None:
-            line += f"  target <= {fmt(target)}: {'met' if m <= target else 'MISSED'}"
+            met = bool(mf) and m / mf <= target
+            line += f"  target <= {target:.2f} x {floor}: {'met' if met else 'MISSED'}"
         print(line + f"  ({len(runs)} / {len(floor_runs)} runs; whole [min-max] "
                      f"{fmt(min(total))}-{fmt(max(total))})")
         records.append((f"{toolkit} {op.replace('_', ' ')}, to the {whole}", program,
                         f"{m / 1000:.2f}", "ms", floor, f"{mf / 1000:.2f}" if mf else "",
-                        f"max<={target / 1000:g}" if target is not None else ""))
+                        f"ratio<={target:g}" if target is not None else ""))
     if primitives:
         print("  Win32 calls, one at a time (median [min-max]):")
     for cells in primitives:

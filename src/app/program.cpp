@@ -11,6 +11,5 @@ void StartQuillet(widgets::Application& application) {
 int RunQuillet(widgets::Backend& backend) {
   widgets::Application application(backend);
   StartQuillet(application);
-  application.Run();
-  return 0;
+  return application.Run();
 }

@@ -7,5 +7,5 @@
 // window created from its description, FormCreate included.
 void StartQuillet(widgets::Application& application);
 
-// The whole program on the given backend; returns the exit status.
+// The whole program on the given backend; returns the exit status the application ended with.
 int RunQuillet(widgets::Backend& backend);

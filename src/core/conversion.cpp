@@ -1,24 +1,11 @@
 #include "core/conversion.h"
 
+#include <charconv>
 #include <optional>
+#include <system_error>
 
 namespace core {
 namespace {
-
-std::optional<int> DigitValue(char c, int base) {
-  int value = 0;
-  if (c >= '0' && c <= '9') {
-    value = c - '0';
-  } else if (c >= 'A' && c <= 'F') {
-    value = c - 'A' + 10;
-  } else if (c >= 'a' && c <= 'f') {
-    value = c - 'a' + 10;
-  } else {
-    return std::nullopt;
-  }
-  if (value >= base) return std::nullopt;
-  return value;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -61,13 +48,12 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
   // Decimal is bounded by the signed range; the other bases may fill all 32 bits.
   const std::uint64_t limit =
       base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 4294967295ULL;
+  // Every character left must be a digit of the base: from_chars takes no sign, blank or
+  // prefix into an unsigned number, and stops at the first other character.
   std::uint64_t magnitude = 0;
-  for (char c : text) {
-    std::optional<int> digit = DigitValue(c, base);
-    if (!digit) return std::nullopt;
-    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
-    if (magnitude > limit) return std::nullopt;
-  }
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+  if (error != std::errc() || stop != end || magnitude > limit) return std::nullopt;
 
   // Two's complement on 32 bits: "-$80000000" and "-2147483648" both land on INT32_MIN.
   std::uint32_t bits = static_cast<std::uint32_t>(magnitude);

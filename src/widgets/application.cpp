@@ -15,7 +15,7 @@ Application::Application(Backend& backend) : backend_(backend) {
 }
 
 Application::~Application() {
-  posted_.clear();
+  posted_.Clear();
   // The windows go as one batch too: the backend may take them down together at the end.
   if (event_depth_ == 0) HoldUpdates();
   while (!forms_.empty()) forms_.pop_back();
@@ -43,15 +43,17 @@ Form* Application::AddForm(std::unique_ptr<Form> form) {
   return raw;
 }
 
-void Application::Run() {
+int Application::Run() {
   if (main_form_ && !terminated_) {
     Dispatch([&] { main_form_->Show(); });
   }
   if (!terminated_ && !killed_) backend_.RunLoop();
+  return exit_status_.value_or(EXIT_FAILURE);
 }
 
 void Application::Terminate() {
   terminated_ = true;
+  exit_status_ = 0;
   backend_.Quit();
 }
 
@@ -81,14 +83,28 @@ void Application::ReleaseUpdates() {
 }
 
 MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
-  ++boxes_shown_;
+  clicks_.BoxShowing();
   // While the box shows, the window shows what the handlers wrote before it, and the events of
   // the box's own loop show theirs at once; the rest of the event is held back again after it.
   const bool held = holding_updates_;
   ReleaseUpdates();
-  const MessageBoxResult result = backend_.ShowMessageBox(request);
+  const MessageBoxResult result = BoxAnswer(backend_.ShowMessageBox(request), request.buttons);
   if (held) HoldUpdates();
   return result;
+}
+
+MessageBoxResult BoxAnswer(BoxDismissal how, MessageBoxButtons buttons) {
+  switch (how) {
+    case BoxDismissal::kOkButton:
+      return MessageBoxResult::kOk;
+    case BoxDismissal::kCancelButton:
+      break;
+    case BoxDismissal::kEscape:
+    case BoxDismissal::kCloseBox:
+      if (buttons == MessageBoxButtons::kOk) return MessageBoxResult::kOk;
+      break;
+  }
+  return MessageBoxResult::kCancel;
 }
 
 std::string ErrorMessage(std::exception_ptr error) {
@@ -105,7 +121,7 @@ std::string ErrorMessage(std::exception_ptr error) {
 
 void Application::ShowException(std::exception_ptr error) {
   const std::string message = ErrorMessage(error);
-  std::optional<FieldText> raised_by = std::exchange(failed_confirmation_, std::nullopt);
+  std::optional<StrayEnterRule::Raised> raised_by = stray_enter_.ReportShowing();
   MessageBoxResult result = MessageBoxResult::kCancel;
   try {
     result = ShowMessageBox(
@@ -115,35 +131,23 @@ void Application::ShowException(std::exception_ptr error) {
   }
   if (result == MessageBoxResult::kCancel) {
     killed_ = true;
-    posted_.clear();
-    pending_click_.reset();
+    exit_status_ = 0;
+    posted_.Clear();
+    clicks_.Clear();
     backend_.ExitProcessNow(0);
     return;
   }
-  stray_enter_release_ = std::move(raised_by);
-}
-
-void Application::ConfirmationFailed(Control* field, std::string text) {
-  failed_confirmation_ = FieldText{field, std::move(text)};
-}
-
-bool Application::TakeStrayEnterRelease(Control* field, const std::string& text) {
-  const std::optional<FieldText> stray = std::exchange(stray_enter_release_, std::nullopt);
-  return stray && stray->field == field && stray->text == text;
-}
-
-void Application::KeyWentDown() {
-  stray_enter_release_.reset();
+  stray_enter_.ReportAnsweredOk(std::move(raised_by));
 }
 
 void Application::ClickBegan(Control* target, std::function<void()> complete) {
-  pending_click_ = PendingClick{target, boxes_shown_, std::move(complete)};
+  clicks_.Began(target, std::move(complete));
   // Settled once the work that the press brings (a field's confirmation) has run.
   backend_.WakeForPosted();
 }
 
 void Application::Post(Control* target, std::function<void()> work) {
-  posted_.emplace_back(target, std::move(work));
+  posted_.Add(target, std::move(work));
   backend_.WakeForPosted();
 }
 
@@ -152,25 +156,20 @@ void Application::RunPosted() {
   // keeps the order by doing all the work itself.
   if (running_posted_) return;
   running_posted_ = true;
-  while (!posted_.empty() && !killed_) {
-    std::function<void()> work = std::move(posted_.front().second);
-    posted_.pop_front();
+  while (!posted_.Empty() && !killed_) {
+    std::function<void()> work = posted_.TakeOldest();
     Dispatch([&] { work(); });
   }
-  // A click whose press brought that work: if a box was shown meanwhile, it has taken the
-  // click's native end, so the click completes here, after the handlers that had to run
-  // first. Otherwise the native end comes on its own.
-  if (std::optional<PendingClick> click = std::exchange(pending_click_, std::nullopt)) {
-    if (click->boxes_shown_before != boxes_shown_ && !killed_) Dispatch([&] { click->complete(); });
+  if (std::function<void()> complete = clicks_.Settle(); complete && !killed_) {
+    Dispatch([&] { complete(); });
   }
   running_posted_ = false;
 }
 
 void Application::ForgetControl(Control* control) {
-  std::erase_if(posted_, [control](const auto& item) { return item.first == control; });
-  if (pending_click_ && pending_click_->target == control) pending_click_.reset();
-  if (stray_enter_release_ && stray_enter_release_->field == control) stray_enter_release_.reset();
-  if (failed_confirmation_ && failed_confirmation_->field == control) failed_confirmation_.reset();
+  posted_.Forget(control);
+  clicks_.Forget(control);
+  stray_enter_.Forget(control);
 }
 
 }  // namespace widgets

@@ -1,8 +1,10 @@
-// The application object: owns the backend's loop, the forms, the title, the posted-work queue,
-// and the top-level error report that every native entry point falls back on.
+// The application object: owns the backend's loop, the forms, the title and the top-level error
+// report that every native entry point falls back on, and runs the posted work. The special
+// rules it feeds from the dispatch each have their own small object: the stray release of Enter
+// after the report (stray_enter.h), the completion of a click that a box interrupted
+// (click_completion.h).
 #pragma once
 
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,7 +14,10 @@
 #include <vector>
 
 #include "widgets/backend.h"
+#include "widgets/click_completion.h"
 #include "widgets/form.h"
+#include "widgets/posted_work.h"
+#include "widgets/stray_enter.h"
 
 namespace widgets {
 
@@ -44,8 +49,11 @@ class Application {
     });
   }
 
-  // Shows the main form and runs the event loop until Terminate.
-  void Run();
+  // Shows the main form and runs the event loop until Terminate. Returns the status the
+  // process exits with: 0 once the application was told to end (its main window closed, or
+  // the user ended it in the error report); EXIT_FAILURE when the native loop stopped without
+  // that, as a failing GetMessage stops it.
+  int Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
 
@@ -90,24 +98,11 @@ class Application {
   // Every modal box the layer shows goes through here.
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request);
 
-  // The error report closes on the press of Enter, and the release then reaches the focused
-  // field. Were that the field whose confirmation raised the report, still holding the same
-  // text, confirming it again would raise the same report, and Enter could never get past it.
-  // So that one release is not a confirmation; every other release of Enter is.
-  //
-  // A field's confirmation failed and the error is on its way to the report; text is what
-  // the field holds now.
-  void ConfirmationFailed(Control* field, std::string text);
-  // Whether this release of Enter on field is the stray one; forgets it either way.
-  bool TakeStrayEnterRelease(Control* field, const std::string& text);
-  // A key went down on one of our controls: the Enter that dismissed a box went elsewhere.
-  void KeyWentDown();
+  // The rule for the release of Enter that answered the error report (see StrayEnterRule).
+  StrayEnterRule& StrayEnter() { return stray_enter_; }
 
-  // A user's click on a control has begun: the mouse button went down on it, and the focus
-  // moved to it. The work that brings (the confirmation of the field the focus left) runs
-  // before the button comes up. Should that work show a box, the box takes the mouse and the
-  // click's native end never comes: complete then runs once the work is done, so that the
-  // click still happens, after the handlers that had to run first.
+  // A user's click on target has begun (see ClickCompletion): complete runs, after the work
+  // the press brought, should a box shown by that work take the click's native end.
   void ClickBegan(Control* target, std::function<void()> complete);
 
   // Queues work for `target` to run after the current native event; forgotten if the target
@@ -115,7 +110,7 @@ class Application {
   void Post(Control* target, std::function<void()> work);
   // Called by the backend's loop after WakeForPosted.
   void RunPosted();
-  bool HasPosted() const { return !posted_.empty(); }
+  bool HasPosted() const { return !posted_.Empty(); }
   void ForgetControl(Control* control);
 
  private:
@@ -145,33 +140,24 @@ class Application {
   Scale scale_;
   std::vector<std::unique_ptr<Form>> forms_;
   Form* main_form_ = nullptr;
-  std::deque<std::pair<Control*, std::function<void()>>> posted_;
+  PostedWork posted_;
   bool running_posted_ = false;
   bool terminated_ = false;
   bool killed_ = false;
+  std::optional<int> exit_status_;
   int event_depth_ = 0;
   bool holding_updates_ = false;
-
-  struct FieldText {
-    Control* field = nullptr;
-    std::string text;
-  };
-  std::optional<FieldText> failed_confirmation_;
-  std::optional<FieldText> stray_enter_release_;
-
-  struct PendingClick {
-    Control* target = nullptr;
-    unsigned boxes_shown_before = 0;
-    std::function<void()> complete;
-  };
-  std::optional<PendingClick> pending_click_;
-  unsigned boxes_shown_ = 0;
+  StrayEnterRule stray_enter_;
+  ClickCompletion clicks_;
 };
 
 // The message that an error escaping a handler is reported with: the whole message of an error
 // meant for the user (core::Error), what() of any other standard exception, "Unknown error" for
 // anything else.
 std::string ErrorMessage(std::exception_ptr error);
+// What a box's dismissal answers: its button; Escape and the close box answer Cancel where the
+// box has it, and OK on a box that has only OK.
+MessageBoxResult BoxAnswer(BoxDismissal how, MessageBoxButtons buttons);
 // Formats the error report's text from an error message.
 std::string ErrorReportText(const std::string& message);
 

@@ -64,6 +64,10 @@ class FormPeer : public ControlPeer {
 enum class MessageBoxIcon { kNone, kError };
 enum class MessageBoxButtons { kOk, kOkCancel };
 enum class MessageBoxResult { kOk, kCancel };
+// What the user did to dismiss a box, as the backend saw it. Enter presses the focused button
+// (the default one, OK, unless the user moved on to another), as on Windows. What that answers
+// is the layer's to say (BoxAnswer).
+enum class BoxDismissal { kOkButton, kCancelButton, kEscape, kCloseBox };
 
 struct MessageBoxRequest {
   std::string caption;
@@ -90,10 +94,8 @@ class Backend {
   virtual std::unique_ptr<EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) = 0;
   virtual std::unique_ptr<CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box, ControlPeer& parent) = 0;
 
-  // Modal: returns only once the user has dismissed the box, with the answer: kOk for OK (or
-  // Enter on it), kCancel for Cancel, Escape or the close box. A box with only OK is shown for
-  // its text; what closed it does not matter.
-  virtual MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+  // Modal: returns only once the user has dismissed the box, saying how.
+  virtual BoxDismissal ShowMessageBox(const MessageBoxRequest& request) = 0;
 
   // The edge of the layer's dispatcher: the handling of the outermost native event begins, and
   // ends (also, for as long as it shows, before a modal box); and likewise around the

@@ -138,19 +138,16 @@ void Control::SetFocus() {
   if (peer_) peer_->SetFocus();
 }
 
-bool Control::Focused() {
-  Form* form = ParentForm();
-  return form && form->ActiveControl() == this && form->Active();
-}
-
 bool Control::NativeKeyDown(KeyCode key, ShiftState shift) {
   Application* app = Application::Instance();
-  app->KeyWentDown();
-  return app->Dispatch(true, [&] { return KeyDown(key, shift); });
+  app->StrayEnter().KeyWentDown();
+  const KeyCode named = IsNamedKey(key) ? key : 0;
+  return app->Dispatch(true, [&] { return KeyDown(named, shift); });
 }
 
 void Control::NativeKeyUp(KeyCode key, ShiftState shift) {
-  Application::Instance()->Dispatch([&] { KeyUp(key, shift); });
+  const KeyCode named = IsNamedKey(key) ? key : 0;
+  Application::Instance()->Dispatch([&] { KeyUp(named, shift); });
 }
 
 void Control::NativeFocusOut(Control* to) {

@@ -68,7 +68,6 @@ class Control {
   virtual bool IsContainer() const { return false; }
 
   void SetFocus();
-  bool Focused();
 
   // The static text that names this control for assistive technology: a screen reader reads
   // the label's caption as the control's name. The label stays as long as the control (both
@@ -82,7 +81,8 @@ class Control {
   // no error ever leaves them.
   //
   // A key went down while this control had the focus; true when the layer consumed it and the
-  // native control must not see it.
+  // native control must not see it. A backend passes its key code as it has it: a code that
+  // keys.h does not name reaches the rules as 0.
   bool NativeKeyDown(KeyCode key, ShiftState shift);
   void NativeKeyUp(KeyCode key, ShiftState shift);
   // Focus left this control for `to`, which is null when the new focus is outside this

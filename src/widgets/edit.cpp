@@ -30,7 +30,7 @@ void Edit::EditingDone() {
   try {
     on_editing_done(this);
   } catch (...) {
-    Application::Instance()->ConfirmationFailed(this, Text());
+    Application::Instance()->StrayEnter().ConfirmationFailed(this, Text());
     throw;
   }
 }
@@ -44,7 +44,9 @@ bool Edit::KeyDown(KeyCode key, ShiftState shift) {
 
 void Edit::KeyUp(KeyCode key, ShiftState) {
   // With any modifiers held: Shift+Enter, Ctrl+Enter and Alt+Enter confirm as well.
-  if (key != keys::kEnter || Application::Instance()->TakeStrayEnterRelease(this, Text())) return;
+  if (key != keys::kEnter || Application::Instance()->StrayEnter().TakeRelease(this, Text())) {
+    return;
+  }
   EditingDone();
   SelectAll();
 }

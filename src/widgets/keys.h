@@ -1,6 +1,6 @@
 // Key codes and modifier state as the backends report them. The codes are the virtual-key
-// numbers that Windows uses; other backends translate into them. Every code a backend reports
-// is named here; any other key is reported as 0.
+// numbers that Windows uses; other backends translate into them. The rules see only the codes
+// named here: the layer turns any other into 0 as the key comes in (Control::NativeKeyDown).
 #pragma once
 
 #include <optional>
@@ -37,16 +37,13 @@ inline constexpr KeyCode kF1 = 0x70;
 inline constexpr KeyCode kF12 = kF1 + 11;
 }  // namespace keys
 
-// Whether key is one of the codes named above (or a letter or digit): a backend reports any
-// other key as 0.
+// Whether key is one of the codes named above (or a letter or digit).
 bool IsNamedKey(KeyCode key);
 
 struct ShiftState {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
-
-  bool None() const { return !shift && !ctrl && !alt; }
 };
 
 // The character a key types where Windows decides it whatever the keyboard layout: Enter 13

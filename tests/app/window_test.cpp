@@ -175,4 +175,29 @@ TEST(Program, RunsItsLoopUntilTheWindowClosesAndExitsWithZero) {
   frm_Main = nullptr;
 }
 
+// The status is the application's: a loop that stops while the window still stands (a native
+// loop that failed) is no success, and Cancel in the error report ends with 0 as a close does.
+TEST(Program, ExitsWithTheStatusTheApplicationEndedWith) {
+  {
+    widgets::headless::Backend backend;
+    EXPECT_NE(RunQuillet(backend), 0);  // nobody closed the window
+    EXPECT_FALSE(backend.Exited());
+  }
+  {
+    widgets::headless::Backend backend;
+    widgets::headless::User user(backend);
+    backend.answers.push_back(widgets::headless::Answer::kClickCancel);
+    backend.QueueInput([&] {
+      user.Type("99999999999");
+      user.Press(widgets::keys::kEnter);
+    });
+    EXPECT_EQ(RunQuillet(backend), 0);
+    ASSERT_EQ(backend.shown.size(), 1u);
+    EXPECT_EQ(backend.shown[0].icon, widgets::MessageBoxIcon::kError);
+    EXPECT_TRUE(backend.Exited());
+    EXPECT_EQ(backend.ExitStatus(), 0);
+  }
+  frm_Main = nullptr;
+}
+
 }  // namespace

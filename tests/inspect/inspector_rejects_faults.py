@@ -3,7 +3,7 @@
 fails a copy with one fault put in (a patched header field, a reordered or altered icon), or
 the same exe against a changed manifest or a short allowlist, each with the message expected.
 
-    inspector_rejects_faults.py EXE [--objdump PROGRAM]
+    inspector_rejects_faults.py EXE
 """
 
 import argparse
@@ -48,8 +48,7 @@ def resource_offset(blob, resources, key):
 
 def faults(blob, work):
     """(name, exe bytes, extra arguments, text the failure must contain)."""
-    image = inspect_exe.Image(blob)
-    resources = inspect_exe.read_resources(image)
+    resources = inspect_exe.read_resources(inspect_exe.load(blob))
     h = header_offsets(blob)
 
     group_at, group = resource_offset(blob, resources, (inspect_exe.RT_GROUP_ICON, "MAINICON"))
@@ -89,8 +88,8 @@ def faults(blob, work):
     ]
 
 
-def run(exe, extra, objdump):
-    result = subprocess.run([sys.executable, INSPECTOR, exe, "--objdump", objdump] + extra,
+def run(exe, extra):
+    result = subprocess.run([sys.executable, INSPECTOR, exe] + extra,
                             capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
@@ -98,10 +97,9 @@ def run(exe, extra, objdump):
 def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
-    parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
     args = parser.parse_args(argv)
 
-    code, out = run(args.exe, [], args.objdump)
+    code, out = run(args.exe, [])
     if code != 0:
         print(out)
         print("FAIL  the inspector does not pass %s as built, so faults cannot be told apart"
@@ -119,7 +117,7 @@ def main(argv):
                 exe = os.path.join(work, "quillet.exe")
                 with open(exe, "wb") as f:
                     f.write(exe_bytes)
-            code, out = run(exe, extra, args.objdump)
+            code, out = run(exe, extra)
             fail_lines = [line for line in out.splitlines() if line.startswith("FAIL")]
             if code == 1 and expected in out:
                 print("ok    rejects %s: %s" % (name, fail_lines[0] if fail_lines else ""))

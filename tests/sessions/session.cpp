@@ -31,7 +31,7 @@ class DiceBackend : public widgets::headless::Backend {
  public:
   std::function<Answer(const widgets::MessageBoxRequest&)> on_box;
 
-  widgets::MessageBoxResult ShowMessageBox(const widgets::MessageBoxRequest& request) override {
+  widgets::BoxDismissal ShowMessageBox(const widgets::MessageBoxRequest& request) override {
     answers.clear();
     answers.push_back(on_box(request));
     return Backend::ShowMessageBox(request);

@@ -7,6 +7,8 @@
 #                    [FILES path...] [HINT text]      made by another build; checked at run time
 #                    [PROGRAMS name...]               tools on PATH; checked at run time
 #                    [PKG_CONFIG module...]           development files; checked at run time
+#                    [NEEDS_32BIT]                    runs 32-bit programs: Skipped on a
+#                                                     kernel that cannot; checked at run time
 #                    [TIMEOUT seconds]
 #                    COMMAND command arg...)
 #
@@ -18,7 +20,7 @@
 set(QUILLET_TIER_RUNNER "${CMAKE_CURRENT_LIST_DIR}/tier" CACHE INTERNAL "")
 
 function(quillet_add_tier name)
-  cmake_parse_arguments(PARSE_ARGV 1 tier "" "SKIP;HINT;TIMEOUT"
+  cmake_parse_arguments(PARSE_ARGV 1 tier "NEEDS_32BIT" "SKIP;HINT;TIMEOUT"
                         "LABELS;FILES;PROGRAMS;PKG_CONFIG;COMMAND")
   if(NOT tier_LABELS)
     message(FATAL_ERROR "quillet_add_tier(${name}): no LABELS")
@@ -33,6 +35,9 @@ function(quillet_add_tier name)
       message(FATAL_ERROR "quillet_add_tier(${name}): no COMMAND")
     endif()
     set(checks "")
+    if(tier_NEEDS_32BIT)
+      list(APPEND checks --32-bit)
+    endif()
     foreach(program IN LISTS tier_PROGRAMS)
       list(APPEND checks --program ${program})
     endforeach()

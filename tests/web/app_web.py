@@ -214,6 +214,11 @@ def scenario_new_build(app):
     expect((second != first, second), (True, app.new_build()), "the new build runs")
     expect(app.loaded(), ["quillet.js?build=" + second, "quillet.wasm?build=" + second],
            "the script and the module of the new build")
+    # The old build's module, asked for now that its cache has gone: never the new one's
+    # bytes under the old name.
+    expect(app.page.evaluate("fetch('quillet.wasm?build=%s').then(function (r) {"
+                             " return r.status; })" % first, await_promise=True), 410,
+           "the old build's module")
     e2e_web.scenario_long_address(app)
 
 

@@ -274,12 +274,19 @@ class Page:
     def type(self, text):
         self.send_keys(strokes_of_text(text))
 
-    def press_back_to_back(self, presses):
-        """Presses (key, modifiers) one after another, as fast as keys can come."""
+    def press_back_to_back(self, presses, composed=None):
+        """Presses (key, modifiers) one after another, as fast as keys can come; then, just as
+        fast, composed: (steps, text) an input method composes and commits (compose)."""
         keys = []
         for key, modifiers in presses:
             keys += strokes(key, modifiers)
-        self.send_keys(keys, at_once=True)
+        if composed:
+            self._keys_then_composed(keys, *composed)
+        else:
+            self.send_keys(keys, at_once=True)
+
+    def _keys_then_composed(self, keys, steps, text):
+        raise NotImplementedError
 
     def wait_for(self, expression, what, timeout=10.0):
         """Polls a JavaScript expression every 20 ms until it is true; returns its value."""
@@ -441,10 +448,18 @@ class Session(Page):
         self.call("Input.insertText", text=text)
 
     def compose(self, steps, text):
-        for step in steps:
-            self.call("Input.imeSetComposition", text=step, selectionStart=len(step),
-                      selectionEnd=len(step))
-        self.call("Input.insertText", text=text)
+        for method, params in self._composition(steps, text):
+            self.call(method, **params)
+
+    @staticmethod
+    def _composition(steps, text):
+        return [("Input.imeSetComposition", dict(text=step, selectionStart=len(step),
+                                                 selectionEnd=len(step))) for step in steps] + [
+            ("Input.insertText", dict(text=text))]
+
+    def _keys_then_composed(self, keys, steps, text):
+        calls = [("Input.dispatchKeyEvent", self._key_event(*k)) for k in keys]
+        self.browser.call_all(calls + self._composition(steps, text), session=self.id)
 
     def move(self, x, y):
         self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
@@ -638,30 +653,28 @@ _AS_JSON_NOW = "(() => JSON.stringify(%s))()"
 # input method sends, and a commit; an on-screen keyboard's text comes the same way (Firefox on
 # Android gets it so). Evaluated in the browser's own scope, which the session may use when
 # Firefox is started with --remote-allow-system-access.
-_TEXT_INPUT = """(() => {
+#
+# Keys back to back go the same way: WebDriver's actions wait for the page to have handled each
+# key before the next, so they never come faster than the page takes them; the input processor
+# sends them from the browser's window to the page in one go, as a fast typist's keys come.
+#
+# The script's arguments: the keys (kind, KeyboardEvent's init), then the composition's steps
+# and its commit (null: none).
+_GECKO_INPUT = """(() => {
+  const [keys, steps, commit] = %s;
   const tip = Cc["@mozilla.org/text-input-processor;1"]
       .createInstance(Ci.nsITextInputProcessor);
   if (!tip.beginInputTransactionForTests(window)) return "busy";
-  for (const step of %s) {
+  for (const [kind, init] of keys) {
+    const event = new KeyboardEvent(kind === "keyDown" ? "keydown" : "keyup", init);
+    if (kind === "keyDown") tip.keydown(event); else tip.keyup(event);
+  }
+  for (const step of steps) {
     tip.setPendingCompositionString(step);
     tip.appendClauseToPendingComposition(step.length, tip.ATTR_RAW_CLAUSE);
     tip.flushPendingComposition();
   }
-  tip.commitCompositionWith(%s);
-  return "done";
-})()"""
-
-# Keys back to back: WebDriver's actions wait for the page to have handled each key before
-# the next, so they never come faster than the page takes them. Gecko's input processor sends
-# them from the browser's window to the page in one go, as a fast typist's keys come.
-_KEYS_AT_ONCE = """(() => {
-  const tip = Cc["@mozilla.org/text-input-processor;1"]
-      .createInstance(Ci.nsITextInputProcessor);
-  if (!tip.beginInputTransactionForTests(window)) return "busy";
-  for (const [kind, init] of %s) {
-    const event = new KeyboardEvent(kind === "keyDown" ? "keydown" : "keyup", init);
-    if (kind === "keyDown") tip.keydown(event); else tip.keyup(event);
-  }
+  if (commit !== null) tip.commitCompositionWith(commit);
   return "done";
 })()"""
 
@@ -697,15 +710,19 @@ class FirefoxPage(Page):
 
     def send_keys(self, keys, at_once=False):
         if at_once:
-            events = [(kind, {"key": k.shifted if modifiers & SHIFT and k.shifted else k.key,
-                              "code": k.code, "keyCode": k.vk})
-                      for kind, k, modifiers in keys]
-            self._in_browser(_KEYS_AT_ONCE % json.dumps(events))
+            self._in_browser(keys, [], None)
             return
         self.browser.call("input.performActions", context=self.context,
                           actions=_key_actions(keys))
 
-    def _in_browser(self, script):
+    def _keys_then_composed(self, keys, steps, text):
+        self._in_browser(keys, steps, text)
+
+    def _in_browser(self, keys, steps, commit):
+        events = [(kind, {"key": k.shifted if modifiers & SHIFT and k.shifted else k.key,
+                          "code": k.code, "keyCode": k.vk})
+                  for kind, k, modifiers in keys]
+        script = _GECKO_INPUT % json.dumps([events, steps, commit])
         result = self.browser.call("script.evaluate", expression=script,
                                    target={"context": self.browser.chrome()},
                                    awaitPromise=False)
@@ -720,7 +737,7 @@ class FirefoxPage(Page):
         self.compose([], text)
 
     def compose(self, steps, text):
-        self._in_browser(_TEXT_INPUT % (json.dumps(steps), json.dumps(text)))
+        self._in_browser([], steps, text)
 
     def click(self, x, y):
         self.browser.clicks.before(x, y)
@@ -903,10 +920,17 @@ class WebKitPage(Page):
             if i:
                 self.wait_for("QW.wake !== null && !QW.facts.length && !QW.now.length",
                               "the page to take the last commit")
-            keys = strokes(Key.of_char("u"), CTRL | SHIFT)
-            keys += strokes_of_text("%x" % ord(c))
-            keys += strokes(KEYS["Space"])
-            self.send_keys(keys)
+            self.send_keys(self._composing(c))
+
+    @staticmethod
+    def _composing(c):
+        return (strokes(Key.of_char("u"), CTRL | SHIFT) + strokes_of_text("%x" % ord(c)) +
+                strokes(KEYS["Space"]))
+
+    def _keys_then_composed(self, keys, steps, text):
+        for c in text:
+            keys = keys + self._composing(c)
+        self.send_keys(keys)
 
     def click(self, x, y):
         self.browser.clicks.before(x, y)

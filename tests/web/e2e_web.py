@@ -350,6 +350,14 @@ def scenario_input_method(q):
     q.dismiss("OK")
     q.back_to_main()
     expect(q.cv_value(), "42", "the letter was not typed")
+    # Keys pressed just before a composition, back to back with it, take effect before it.
+    q.page.type("1")
+    wait_for(lambda: q.cv_value() == "421", "421 typed")
+    q.settle()
+    q.page.press_back_to_back([(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
+                              composed=(["5"], "5"))
+    q.settle()
+    expect(q.cv_value(), "542", "Backspace and Home, then the composed 5")
 
 
 def scenario_keys_in_the_order_typed(q):
@@ -462,16 +470,18 @@ def scenario_starts_on_a_slow_network(q):
     scenario_long_address(q)
 
 
-def scenario_says_so_when_the_module_is_missing(q):
-    """A host without the module: the page says that Quillet could not run, with the
-    reason, and does nothing more."""
-    text = wait_for(lambda: (lambda t: t if t and t.startswith("Quillet could not") else None)(
-        q.page_text()), "the page to say that Quillet could not run")
-    expect(text.startswith("Quillet could not run here: quillet.wasm: 404"), True,
-           "the reason, in %r" % text)
-    wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the page's load")
-    expect((q.page_text(), bool(q.safe_state().get("window"))), (text, False),
-           "still only the message, no window")
+def scenario_says_so_when_a_file_is_missing(name):
+    """A host without the module or the program's script: the page says that Quillet could
+    not run, with the reason, and does nothing more."""
+    def run(q):
+        text = wait_for(lambda: (lambda t: t if t and t.startswith("Quillet could not") else
+                                 None)(q.page_text()), "the page to say that Quillet could not run")
+        expect(text.startswith("Quillet could not run here: %s: 404" % name), True,
+               "the reason, in %r" % text)
+        wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the load")
+        expect((q.page_text(), bool(q.safe_state().get("window"))), (text, False),
+               "still only the message, no window")
+    return run
 
 
 SCENARIOS = [
@@ -519,6 +529,7 @@ def main(argv):
     untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
     without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
     slow = browser.StaticServer(folder, **SLOW_HOST)
+    without_script = browser.StaticServer(folder, withheld=("quillet.js",))
     try:
         with engine() as b:
             print("%s: %s" % (args.engine, b.version()), flush=True)
@@ -528,14 +539,16 @@ def main(argv):
                  lambda: Quillet(b, untyped.url + page)),
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
                  lambda: Quillet(b, slow.url + page, ready=False)),
-                ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_the_module_is_missing,
-                 lambda: Quillet(b, without_module.url + page, ready=False)),
+                ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_a_file_is_missing(
+                    "quillet.wasm"), lambda: Quillet(b, without_module.url + page, ready=False)),
+                ("SaysSoWhenTheScriptIsMissing", scenario_says_so_when_a_file_is_missing(
+                    "quillet.js"), lambda: Quillet(b, without_script.url + page, ready=False)),
             ]
             return scenarios.run(SCENARIOS + loading, args.filter,
                                  lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        for s in (server, untyped, without_module, slow):
+        for s in (server, untyped, without_module, without_script, slow):
             s.close()
 
 

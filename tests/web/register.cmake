@@ -17,8 +17,9 @@ set(quillet_with_display "${PROJECT_SOURCE_DIR}/tests/support/with-display")
 # 25 s in WebKit.
 #
 # e2e.web[.ENGINE]: the program's page (e2e_web.py), and its loading from hosts that serve the
-# module untyped, slowly, or not at all. About 30 s for the 21 scenarios in Chromium, 50 s
-# in Firefox, 100 s in WebKit (WebDriver waits for each input to be handled).
+# module untyped, slowly, or not at all, or not the program's script. About 30 s for the 22
+# scenarios in Chromium, 50 s in Firefox, 100 s in WebKit (WebDriver waits for each input to
+# be handled).
 set(quillet_web_contract "${QUILLET_WEB_DIR}/tests/web/widgets_web_test.wasm")
 foreach(engine chromium firefox webkit)
   if(engine STREQUAL "chromium")

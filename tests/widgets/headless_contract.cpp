@@ -168,6 +168,64 @@ TEST(Keys, OnlyTheCodesThatKeysNamesAreNamed) {
   }
 }
 
+// The layer alone says what a dismissal answers, for every backend.
+TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelWhereThereIsOneAndOkOnAnOkOnlyBox) {
+  using widgets::BoxDismissal;
+  using widgets::MessageBoxButtons;
+  using widgets::MessageBoxResult;
+  struct Case {
+    BoxDismissal how;
+    MessageBoxButtons buttons;
+    MessageBoxResult answer;
+  };
+  for (const Case& c : {
+           Case{BoxDismissal::kOkButton, MessageBoxButtons::kOk, MessageBoxResult::kOk},
+           Case{BoxDismissal::kEscape, MessageBoxButtons::kOk, MessageBoxResult::kOk},
+           Case{BoxDismissal::kCloseBox, MessageBoxButtons::kOk, MessageBoxResult::kOk},
+           Case{BoxDismissal::kOkButton, MessageBoxButtons::kOkCancel, MessageBoxResult::kOk},
+           Case{BoxDismissal::kCancelButton, MessageBoxButtons::kOkCancel,
+                MessageBoxResult::kCancel},
+           Case{BoxDismissal::kEscape, MessageBoxButtons::kOkCancel, MessageBoxResult::kCancel},
+           Case{BoxDismissal::kCloseBox, MessageBoxButtons::kOkCancel, MessageBoxResult::kCancel},
+       }) {
+    EXPECT_EQ(widgets::BoxAnswer(c.how, c.buttons), c.answer)
+        << static_cast<int>(c.how) << " " << static_cast<int>(c.buttons);
+  }
+}
+
+// Whatever code a backend passes on, the rules see the named ones as they are and every other
+// as 0, on the way down and up alike.
+TEST(Keys, AnUnnamedCodeFromABackendReachesTheRulesAsZero) {
+  struct LoggingEdit : widgets::Edit {
+    std::vector<widgets::KeyCode> down, up;
+    bool KeyDown(widgets::KeyCode key, widgets::ShiftState shift) override {
+      down.push_back(key);
+      return Edit::KeyDown(key, shift);
+    }
+    void KeyUp(widgets::KeyCode key, widgets::ShiftState shift) override {
+      up.push_back(key);
+      Edit::KeyUp(key, shift);
+    }
+  };
+  widgets::headless::Backend backend;
+  widgets::Application app(backend);
+  contract::TestForm* form = nullptr;
+  app.CreateForm(form);
+  LoggingEdit edit;
+  edit.SetParent(form);
+  // F13, the input method's 229, the Windows key, a letter, F12, Delete.
+  const std::vector<widgets::KeyCode> sent = {
+      0x7C, 229, 91, 'A', widgets::keys::kF12, widgets::keys::kDelete};
+  const std::vector<widgets::KeyCode> seen = {
+      0, 0, 0, 'A', widgets::keys::kF12, widgets::keys::kDelete};
+  for (const widgets::KeyCode key : sent) {
+    edit.NativeKeyDown(key, {});
+    edit.NativeKeyUp(key, {});
+  }
+  EXPECT_EQ(edit.down, seen);
+  EXPECT_EQ(edit.up, seen);
+}
+
 }  // namespace
 
 std::vector<ContractBackend> ContractBackends() {

@@ -298,6 +298,12 @@ class Win32User : public ContractUser {
 
   // Every key and button message the thread takes from its queue, in any loop (a box's modal
   // one, or the caption's while the close box is held, included).
+  // Callbacks are __stdcall on i686, which a lambda does not convert to.
+  static BOOL CALLBACK CollectChild(HWND child, LPARAM out) {
+    reinterpret_cast<std::vector<HWND>*>(out)->push_back(child);
+    return TRUE;
+  }
+
   static LRESULT CALLBACK OnGetMessage(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HC_ACTION && wparam == PM_REMOVE && current_) {
       switch (reinterpret_cast<const MSG*>(lparam)->message) {
@@ -361,13 +367,7 @@ class Win32User : public ContractUser {
     box.buttons = GetDlgItem(dialog, IDCANCEL) ? widgets::MessageBoxButtons::kOkCancel
                                                : widgets::MessageBoxButtons::kOk;
     std::vector<HWND> children;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM out) {
-          reinterpret_cast<std::vector<HWND>*>(out)->push_back(child);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&children));
     for (HWND child : children) {
       if (!IsWindowVisible(child) || ClassOf(child) != L"Static") continue;
       if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
@@ -451,6 +451,13 @@ std::vector<HWND> g_written;
 HWND g_watched = nullptr;
 std::wstring g_shown_under_box;
 
+// What the field shows while the box is up, read once by a timer of the box's loop (a __stdcall
+// callback on i686, which a lambda does not convert to).
+void CALLBACK ReadWatchedUnderBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  g_shown_under_box = WindowText(g_watched);
+}
+
 LRESULT CALLBACK OnCallWndProc(int code, WPARAM wparam, LPARAM lparam) {
   if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lparam)->message == WM_SETTEXT) {
     g_written.push_back(reinterpret_cast<const CWPSTRUCT*>(lparam)->hwnd);
@@ -478,10 +485,7 @@ TEST(Win32Updates, AnEventWritesEachWindowOnceAndABoxShowsWhatCameBeforeIt) {
     for (const char* text : {"1", "12", "123"}) form->inner->SetText(text);
     form->outer->SetText("a");
     read_back = form->inner->Text();
-    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR timer, DWORD) {
-      KillTimer(nullptr, timer);
-      g_shown_under_box = WindowText(g_watched);
-    });
+    SetTimer(nullptr, 0, 1, ReadWatchedUnderBox);
     widgets::ShowMessage("over the field");
     form->inner->SetText("4");
     form->inner->SetText("45");

@@ -30,6 +30,16 @@ var Module = (function () {
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
     });
   compiled.catch(function (error) { failed(error.message || String(error)); });
+  // The program's script not had: the page says why, as for the module (or loads afresh
+  // where a newer build has taken this one's place).
+  document.addEventListener("error", function (e) {
+    var src = e.target && e.target.tagName === "SCRIPT" ? e.target.src : "";
+    if (!/\/quillet\.js(\?|$)/.test(src)) return;
+    fetch(src, {credentials: "same-origin"}).then(function (response) {
+      if (response.status === 410) location.reload();
+      else failed("quillet.js: " + response.status + " " + response.statusText);
+    }, function (error) { failed("quillet.js: " + (error.message || String(error))); });
+  }, true);
 
   // Offline after one visit: the service worker keeps this build's files. A newer build that
   // it finds waits until this page's program runs, then takes over: the next load is the new

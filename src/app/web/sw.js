@@ -19,6 +19,18 @@ var hex = function (buffer) {
 // cache between it and here, gives a file of another build, and the install fails (the next
 // visit tries again).
 self.addEventListener("install", function (event) {
+  // Where the browser can take the page and this build's files from the cache itself (its
+  // static routes), it does, without starting the worker. Each route names one file as this
+  // build names it: a file asked for with another build's mark comes to the fetch handler.
+  if (event.addRoutes && self.URLPattern) {
+    var base = new URL(SCOPE).pathname;
+    var route = function (name) {
+      var parts = name.split("?");
+      var pattern = new URLPattern({pathname: base + parts[0], search: parts[1] || ""});
+      return {condition: {urlPattern: pattern}, source: {cacheName: CACHE}};
+    };
+    event.addRoutes([""].concat(Object.keys(FILES)).map(route)).catch(function () {});
+  }
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(Object.keys(FILES).map(function (name) {
       return fetch(new Request(new URL(name, SCOPE), {cache: "reload"})).then(function (response) {
@@ -32,7 +44,9 @@ self.addEventListener("install", function (event) {
       });
     })).then(function (responses) {
       return Promise.all(responses.map(function (r) {
-        return cache.put(new URL(r[0], SCOPE), r[1]);
+        // The page under the scope's own address too, where a route looks for it.
+        var again = r[0] === "index.html" ? [cache.put(SCOPE, r[1].clone())] : [];
+        return Promise.all(again.concat([cache.put(new URL(r[0], SCOPE), r[1])]));
       }));
     }).catch(function (error) {
       return caches.delete(CACHE).then(function () { throw error; });

@@ -51,9 +51,17 @@ gboolean OnKeyPress(GtkWidget* dialog, GdkEventKey* event, gpointer) {
   return TRUE;
 }
 
+// A response of our own for Escape; GTK's predefined ones are negative.
+constexpr gint kEscapeResponse = 1;
+
+void OnEscape(GtkDialog* dialog, gpointer) {
+  g_signal_stop_emission_by_name(dialog, "close");
+  gtk_dialog_response(dialog, kEscapeResponse);
+}
+
 }  // namespace
 
-MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
+BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const bool ok_only = request.buttons == MessageBoxButtons::kOk;
   GtkWindow* owner = boxes_.empty() ? main_window_ : boxes_.back();
   if (owner && !gtk_widget_get_visible(GTK_WIDGET(owner))) owner = nullptr;
@@ -109,8 +117,10 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
   ActivateWhenMapped(dialog);
 
-  // Escape and the close button end the dialog without a response of its buttons: for an
-  // OK-only box that is OK all the same, for the error report Cancel.
+  // Escape and the close button end the dialog without a response of its buttons: the close
+  // button with GTK_RESPONSE_DELETE_EVENT, Escape (the dialog's "close" key binding, which
+  // would fake that same delete event) with a response of its own.
+  g_signal_connect(dialog, "close", G_CALLBACK(OnEscape), nullptr);
   boxes_.push_back(window);
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   boxes_.pop_back();
@@ -119,7 +129,16 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   // As Windows does for an owned window that closes: the owner is active again. Without a
   // window manager nobody else would give it the focus back.
   if (owner) Activate(owner);
-  return response == GTK_RESPONSE_OK ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
+  switch (response) {
+    case GTK_RESPONSE_OK:
+      return BoxDismissal::kOkButton;
+    case GTK_RESPONSE_CANCEL:
+      return BoxDismissal::kCancelButton;
+    case kEscapeResponse:
+      return BoxDismissal::kEscape;
+    default:
+      return BoxDismissal::kCloseBox;
+  }
 }
 
 }  // namespace widgets::gtk

@@ -50,7 +50,7 @@ class Backend : public widgets::Backend {
   std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
   std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
                                                             ControlPeer& parent) override;
-  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  BoxDismissal ShowMessageBox(const MessageBoxRequest& request) override;
   void RunLoop() override;
   void Quit() override { quit_ = true; }
   void WakeForPosted() override {}

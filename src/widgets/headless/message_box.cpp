@@ -10,7 +10,7 @@ namespace widgets::headless {
 
 // Answered from the script, and recorded. While it is up the box takes the activation and the
 // focus from the window, and gives them back when it closes, as a modal box does.
-MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
+BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   Answer answer = Answer::kClickOk;
   if (!answers.empty()) {
     answer = answers.front();
@@ -34,8 +34,18 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
       if (focused_ && window_active_) focused_->NativeKeyUp(keys::kEnter, {});
     });
   }
-  return answer == Answer::kClickOk || answer == Answer::kEnter ? MessageBoxResult::kOk
-                                                                : MessageBoxResult::kCancel;
+  switch (answer) {
+    case Answer::kClickOk:
+    case Answer::kEnter:  // on OK, the default button, which has the focus
+      return BoxDismissal::kOkButton;
+    case Answer::kClickCancel:
+      return BoxDismissal::kCancelButton;
+    case Answer::kEscape:
+      return BoxDismissal::kEscape;
+    case Answer::kCloseButton:
+      break;
+  }
+  return BoxDismissal::kCloseBox;
 }
 
 }  // namespace widgets::headless

@@ -81,12 +81,12 @@ class FormPeer : public ElementPeer<widgets::FormPeer> {
   void SetHint(const std::string&) override {}
   void SetFocus() override {}
 
-  // Shown in a page that has the focus, the window is the active one, as a desktop activates
-  // a window it shows.
   // The window's font and the frame the page draws for it, at the window's scale.
   void SetScale(const Scale& scale) override { qw_scale_form(id_, scale.Factor()); }
 
   // Where the viewport is smaller than the window, the window is scaled to fit before it shows.
+  // Shown in a page that has the focus, the window is the active one, as a desktop activates
+  // a window it shows.
   void Show() override {
     backend_.FitToViewport();
     qw_show_form(id_);

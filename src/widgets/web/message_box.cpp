@@ -81,7 +81,7 @@ EM_JS(void, qw_hide_dialog, (int id), { QW.hideDialog(id); });
 
 }  // namespace
 
-MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
+BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const bool ok_only = request.buttons == MessageBoxButtons::kOk;
   // Numbered for the whole page, as controls are (Backend::Register).
   static int next_dialog = 1;
@@ -111,14 +111,15 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
   // The window is active again, and the focus goes back where it was.
   if (main_form_ && !Modal() && page_focused_) main_form_->NativeActivate(true);
 
-  // Escape and the close box: OK on a box that has only OK, Cancel on the error report.
   switch (how) {
     case DialogAnswer::kOk:
-      return MessageBoxResult::kOk;
+      return BoxDismissal::kOkButton;
     case DialogAnswer::kCancel:
-      return MessageBoxResult::kCancel;
+      return BoxDismissal::kCancelButton;
+    case DialogAnswer::kEscape:
+      return BoxDismissal::kEscape;
     default:
-      return ok_only ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
+      return BoxDismissal::kCloseBox;
   }
 }
 

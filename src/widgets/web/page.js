@@ -217,23 +217,57 @@ var QW = {
   onCompositionStart: function(e) {
     var el = QW.controlOf(e.target);
     if (!QW.isField(el)) return;
-    QW.composing = {el: el, value: el.value, start: el.selectionStart, end: el.selectionEnd};
+    QW.composing = {el: el, value: el.value, start: el.selectionStart, end: el.selectionEnd,
+                    backward: el.selectionDirection === "backward"};
   },
   onCompositionEnd: function(e) {
     var el = QW.controlOf(e.target);
     if (!QW.isField(el) || !QW.composing || QW.composing.el !== el) return;
-    el.dataset.before = JSON.stringify(QW.composing);
+    el.qwBefore = QW.composing;
     QW.composing = null;
     QW.push(QW.COMPOSED, QW.idOf(el), 0, 0, 0);
     if (e.data) QW.pushChars(QW.idOf(el), e.data);
   },
   restoreComposed: function(id) {
     var el = QW.el[id];
-    if (!el || !el.dataset.before) return;
-    var before = JSON.parse(el.dataset.before);
-    delete el.dataset.before;
+    if (!el || !el.qwBefore) return;
+    var before = el.qwBefore;
+    el.qwBefore = null;
     el.value = before.value;
-    el.setSelectionRange(before.start, before.end);
+    el.setSelectionRange(before.start, before.end, before.backward ? "backward" : "forward");
+  },
+  // What the loop edits in a field: the field itself; or, while an input method composes in
+  // it, and until its committed text is typed, the text and selection that the field held
+  // before and goes back to then (restoreComposed), so that what was typed before the
+  // composition began takes effect before it.
+  editor: function(el) {
+    var before = QW.composing && QW.composing.el === el ? QW.composing : el.qwBefore;
+    if (before) {
+      return {
+        value: before.value, start: before.start, end: before.end, backward: before.backward,
+        replace: function(from, to, text) {
+          before.value = before.value.slice(0, from) + text + before.value.slice(to);
+          before.start = before.end = from + text.length;
+          before.backward = false;
+        },
+        select: function(from, to, backward) {
+          before.start = from;
+          before.end = to;
+          before.backward = backward;
+        }
+      };
+    }
+    return {
+      value: el.value, start: el.selectionStart, end: el.selectionEnd,
+      backward: el.selectionDirection === "backward",
+      replace: function(from, to, text) {
+        el.setRangeText(text, from, to, "end");
+        QW.revealCaret(el);
+      },
+      select: function(from, to, backward) {
+        el.setSelectionRange(from, to, backward ? "backward" : "forward");
+      }
+    };
   },
 
   onFocusIn: function(e) {
@@ -561,28 +595,26 @@ var QW = {
   // the selection.
   typeInto: function(el, c) {
     if (!el) return;
-    var start = el.selectionStart;
-    var end = el.selectionEnd;
+    var field = QW.editor(el);
+    var start = field.start;
+    var end = field.end;
     if (c === 8) {
       if (start === end && start > 0) {
-        var low = el.value.charCodeAt(start - 1);
+        var low = field.value.charCodeAt(start - 1);
         start -= low >= 0xDC00 && low <= 0xDFFF && start > 1 ? 2 : 1;
       }
-      el.setRangeText("", start, end, "end");
+      field.replace(start, end, "");
     } else if (c >= 32 && c !== 127) {
-      el.setRangeText(String.fromCodePoint(c), start, end, "end");
-    } else {
-      return;
+      field.replace(start, end, String.fromCodePoint(c));
     }
-    QW.revealCaret(el);
   },
   // An editing key that waited its turn (onKeyDown), as the field's own editing does it.
   applyEditKey: function(el, vk, flags) {
     if (!el) return;
-    var text = el.value;
-    var start = el.selectionStart, end = el.selectionEnd;
-    var backward = el.selectionDirection === "backward";
-    var anchor = backward ? end : start, head = backward ? start : end;
+    var field = QW.editor(el);
+    var text = field.value;
+    var start = field.start, end = field.end;
+    var anchor = field.backward ? end : start, head = field.backward ? start : end;
     var shift = (flags & 1) !== 0, ctrl = (flags & 2) !== 0;
     var word = function(from, step) {
       // To the start of the word before, or past the end of the word after (Windows: to the
@@ -613,8 +645,7 @@ var QW = {
     switch (vk) {
       case 46:  // Delete: the selection, else the character (word, with Ctrl) after the caret
         if (start === end) end = ctrl ? word(start, 1) : pair(start, 1);
-        el.setRangeText("", start, end, "end");
-        QW.revealCaret(el);
+        field.replace(start, end, "");
         return;
       case 33: case 36: case 38: to = 0; break;  // Page Up, Home, Up
       case 34: case 35: case 40: to = text.length; break;  // Page Down, End, Down
@@ -628,10 +659,9 @@ var QW = {
         return;
     }
     if (shift) {
-      el.setSelectionRange(Math.min(anchor, to), Math.max(anchor, to),
-                           to < anchor ? "backward" : "forward");
+      field.select(Math.min(anchor, to), Math.max(anchor, to), to < anchor);
     } else {
-      el.setSelectionRange(to, to);
+      field.select(to, to, false);
     }
   },
   hideDialog: function(id) {

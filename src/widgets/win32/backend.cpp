@@ -132,6 +132,26 @@ void Backend::Initialize() {
   RegisterWindowClass(instance_, kPanelClass);
   RegisterWindowClass(instance_, kQueueClass);
   queue_.Open();
+  // The resolution the system hands this program, which declares no DPI awareness. Where the
+  // system scales the window itself (Windows 8.1 and later at any setting, Vista to 8 above 120
+  // DPI), it reports 96 and nothing changes. Vista, 7 and 8 at 120 DPI ("XP style" scaling)
+  // and Wine at any setting report the real resolution and scale nothing: the stock font is
+  // already that much larger, and the layout must follow, or the texts are cut.
+  if (HDC screen = GetDC(nullptr)) {
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (dpi > 0 && dpi != kDescriptionDpi) {
+      if (Application* app = Application::Instance()) {
+        app->NativeScaleChanged(static_cast<double>(dpi) / kDescriptionDpi);
+      }
+    }
+  }
+}
+
+const Scale& Backend::GetScale() const {
+  static const Scale kNone;
+  const Application* app = Application::Instance();
+  return app ? app->GetScale() : kNone;
 }
 
 std::string Backend::ExecutablePath() const {

@@ -47,15 +47,19 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
   }
 
  private:
-  // The box, a gap, and the caption in the control's font. (Wine's themed check box gives an
-  // ideal size too narrow for its own caption, so the button is not asked.)
+  // The box, a gap, and the caption in the control's font, in native pixels: the box and the
+  // font are the system's, at its resolution, and the gap and margin grow with the scale.
+  // (Wine's themed check box gives an ideal size too narrow for its own caption, so the button
+  // is not asked.)
   static Size CaptionSize(const Backend& backend, const std::string& caption) {
     const std::wstring text = Widen(caption);
     SIZE extent{};
     GetTextExtentPoint32W(backend.MeasuringContext(), text.c_str(), static_cast<int>(text.size()),
                           &extent);
     const int box = backend.CheckWidth();
-    return {box + 16 + static_cast<int>(extent.cx), std::max(box, static_cast<int>(extent.cy)) + 4};
+    const Scale& scale = backend.GetScale();
+    return {box + scale.Apply(16) + static_cast<int>(extent.cx),
+            std::max(box, static_cast<int>(extent.cy)) + scale.Apply(4)};
   }
 
   CheckBox& Box() const { return static_cast<CheckBox&>(control_); }

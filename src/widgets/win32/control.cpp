@@ -25,11 +25,9 @@ ShiftState CurrentShiftState() {
           .alt = (keys[VK_MENU] & 0x80) != 0};
 }
 
-// The key of a key message as the layer names it: the virtual-key code itself, 0 for a key
-// the layer has no name for.
+// The key of a key message: the virtual-key code itself, which the layer's codes are.
 KeyCode KeyOf(WPARAM virtual_key) {
-  const auto key = static_cast<KeyCode>(virtual_key);
-  return IsNamedKey(key) ? key : 0;
+  return static_cast<KeyCode>(virtual_key);
 }
 
 }  // namespace
@@ -177,8 +175,9 @@ void Backend::SetTooltip(HWND control, const std::string& hint, bool relayed) {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, main_window_, nullptr, instance_, nullptr);
-    // A tooltip breaks its text at line breaks only once it has a maximum width.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    // A tooltip breaks its text at line breaks only once it has a maximum width, which grows
+    // with the window's scale as the tooltip's font does.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetScale().Apply(600));
   }
   TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);

@@ -6,31 +6,41 @@ namespace widgets::win32 {
 namespace {
 
 // A task dialog with only an OK button ignores Escape and its close button under Wine, even
-// when made cancellable; Windows closes it with IDCANCEL. Either way the box must close, and
-// for an OK-only box that means OK.
-LRESULT CALLBACK CancelMeansOk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                               DWORD_PTR) {
-  if ((message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) || message == WM_CLOSE) {
+// when made cancellable; Windows closes it with IDCANCEL. Either way the box must close: the
+// subclass notes which of the two it was, and closes the box through its one button.
+struct OkOnlyBox {
+  BoxDismissal closed_by = BoxDismissal::kOkButton;
+};
+
+LRESULT CALLBACK CloseThroughOk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                DWORD_PTR data) {
+  const bool escape = message == WM_COMMAND && LOWORD(wparam) == IDCANCEL;
+  if (escape || message == WM_CLOSE) {
+    reinterpret_cast<OkOnlyBox*>(data)->closed_by =
+        escape ? BoxDismissal::kEscape : BoxDismissal::kCloseBox;
     SendMessageW(hwnd, TDM_CLICK_BUTTON, IDOK, 0);
     return 0;
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, CancelMeansOk, 0);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, CloseThroughOk, 0);
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-HRESULT CALLBACK OkOnlyCallback(HWND hwnd, UINT notification, WPARAM, LPARAM, LONG_PTR) {
-  if (notification == TDN_CREATED) SetWindowSubclass(hwnd, CancelMeansOk, 0, 0);
+HRESULT CALLBACK OkOnlyCallback(HWND hwnd, UINT notification, WPARAM, LPARAM, LONG_PTR data) {
+  if (notification == TDN_CREATED) {
+    SetWindowSubclass(hwnd, CloseThroughOk, 0, static_cast<DWORD_PTR>(data));
+  }
   return S_OK;
 }
 
 }  // namespace
 
-MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
+BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const std::wstring caption = Widen(request.caption);
   const std::wstring text = Widen(request.text);
   const bool ok_only = request.buttons == MessageBoxButtons::kOk;
 
   TASKDIALOG_BUTTON ok_button{IDOK, L"&OK"};
+  OkOnlyBox ok_only_box;
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof(config);
   config.hwndParent = main_window_;
@@ -43,6 +53,7 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
     config.pButtons = &ok_button;
     config.cButtons = 1;
     config.pfCallback = OkOnlyCallback;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&ok_only_box);
   } else {
     config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
   }
@@ -55,7 +66,9 @@ MessageBoxResult Backend::ShowMessageBox(const MessageBoxRequest& request) {
     if (request.icon == MessageBoxIcon::kError) style |= MB_ICONERROR;
     button = MessageBoxW(main_window_, text.c_str(), caption.c_str(), style);
   }
-  return button == IDOK ? MessageBoxResult::kOk : MessageBoxResult::kCancel;
+  if (ok_only) return button == IDOK ? ok_only_box.closed_by : BoxDismissal::kEscape;
+  // Windows answers IDCANCEL alike for the Cancel button, Escape and the close box.
+  return button == IDOK ? BoxDismissal::kOkButton : BoxDismissal::kCancelButton;
 }
 
 }  // namespace widgets::win32

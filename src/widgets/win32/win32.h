@@ -74,6 +74,9 @@ class Window {
 void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, HICON icon = nullptr,
                          HICON small_icon = nullptr);
 
+// The resolution the window's description is laid out for.
+inline constexpr int kDescriptionDpi = 96;
+
 // Our window classes, registered at initialisation.
 inline constexpr const wchar_t* kFormClass = L"QuilletForm";
 inline constexpr const wchar_t* kPanelClass = L"QuilletPanel";
@@ -92,7 +95,7 @@ class Backend : public widgets::Backend {
   std::unique_ptr<widgets::EditPeer> CreateEditPeer(Edit& edit, ControlPeer& parent) override;
   std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(CheckBox& box,
                                                             ControlPeer& parent) override;
-  MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) override;
+  BoxDismissal ShowMessageBox(const MessageBoxRequest& request) override;
   void RunLoop() override;
   void Quit() override;
   void WakeForPosted() override;
@@ -130,8 +133,10 @@ class Backend : public widgets::Backend {
   void RelayToTooltip(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   // A memory device context with the font selected, for measuring text.
   HDC MeasuringContext() const { return measuring_dc_; }
-  // The width of a check box's box (SM_CXMENUCHECK).
+  // The width of a check box's box (SM_CXMENUCHECK), at the system's resolution.
   int CheckWidth() const { return check_width_; }
+  // The application's scale: the system's resolution over the description's (Initialize).
+  const Scale& GetScale() const;
 
  private:
   // The message-only window whose message runs the posted work.

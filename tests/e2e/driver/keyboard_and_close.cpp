@@ -1,4 +1,5 @@
-// The Tab cycle, and closing the window with text not yet confirmed.
+// The Tab cycle, closing the window by its close box, and closing it with text not yet
+// confirmed.
 #include "check.h"
 #include "quillet_window.h"
 
@@ -26,6 +27,18 @@ SCENARIO(TabCycle) {
   }
   EXPECT_TRUE(app.Dialogs().empty());
   EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"3"));
+}
+
+// What a user who has just installed the program meets: its window, with its caption, and the
+// close box on that caption ending it with status 0.
+SCENARIO(CloseBoxEndsTheProgramWithStatusZero) {
+  App app(exe);
+  QuilletWindow w(app);
+  EXPECT_EQ(TextOf(w.main), std::wstring(L"Quillet   V 1.01.005"));
+  ClickCloseBox(w.main);
+  const std::optional<DWORD> code = app.WaitForExit();
+  REQUIRE_TRUE(code.has_value());
+  EXPECT_EQ(*code, DWORD{0});
 }
 
 SCENARIO(CloseDropsUnconfirmedTextSilently) {

@@ -106,21 +106,6 @@ SCENARIO(FilterRefusesALetterInEveryField) {
   EXPECT_EQ(w.Checked(), CheckedFor(3));
 }
 
-// Pastes text over the whole of edt_4 (Shift+Insert passes no character through the filter),
-// confirms it with Enter and returns the error report.
-HWND PasteAndConfirm(const App& app, const QuilletWindow& w, const std::wstring& text) {
-  Click(w.edt_4);
-  REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.edt_4; }));
-  SetClipboardText(text);
-  Key(VK_END);
-  Chord({VK_SHIFT, VK_HOME});
-  Chord({VK_SHIFT, VK_INSERT});
-  REQUIRE_TRUE(WaitUntil([&] { return TextOf(w.edt_4) == text; }));
-  EXPECT_TRUE(app.IdleWithNoDialog());  // pasting is not filtered
-  Key(VK_RETURN);
-  return app.WaitForDialog();
-}
-
 const std::wstring kReport12x =
     L"\"12x\" is an invalid integer.\r\n\r\n"
     L"Press OK to ignore and risk data corruption.\r\n"

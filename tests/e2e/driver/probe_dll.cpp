@@ -1,12 +1,96 @@
 // quillet_e2e_probe.dll: a message hook the driver sets on the program's GUI thread, so that a
 // few questions are answered from inside the program's process. Wine answers neither WM_GETICON
 // nor GetClassLongPtr(GCLP_HICON...) for a window of another process; here both are local. And
-// only that thread's own loop can tell when it has nothing left to do (probe_protocol.h).
+// only that thread's own loop can tell when it has nothing left to do (probe_protocol.h). A
+// control's font is a handle of the program's process, so its texts are measured here too.
 #include <windows.h>
 // After windows.h.
 #include <psapi.h>
 
+#include <string>
+#include <vector>
+
 #include "probe_protocol.h"
+
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND w, LPARAM found) {
+  reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+  return TRUE;
+}
+
+// The part of w's client area that shows, in screen coordinates: clipped by the client area of
+// every window it stands in.
+RECT ShownClient(HWND w) {
+  RECT shown{};
+  GetClientRect(w, &shown);
+  MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown), 2);
+  for (HWND cur = w; GetWindowLongPtrW(cur, GWL_STYLE) & WS_CHILD;) {
+    cur = GetAncestor(cur, GA_PARENT);
+    if (!cur) break;
+    RECT client{};
+    GetClientRect(cur, &client);
+    MapWindowPoints(cur, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    IntersectRect(&shown, &shown, &client);
+  }
+  return shown;
+}
+
+// Whether w's text fits the part of its client area that shows, measured in w's font, and
+// whether there was a text to measure at all (a static text, button or field with a text).
+bool Fits(HWND w, bool& measured) {
+  measured = false;
+  wchar_t class_name[64] = {};
+  GetClassNameW(w, class_name, 64);
+  const std::wstring cls = class_name;
+  const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+  if (text.empty()) return true;
+  UINT flags = DT_CALCRECT | DT_EXPANDTABS;
+  RECT room = ShownClient(w);
+  if (cls == L"Static") {
+    if ((style & SS_TYPEMASK) == SS_ICON || (style & SS_TYPEMASK) == SS_BITMAP) return true;
+    if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+    // A text of several lines is wrapped at the room's width, as the static wraps it.
+    flags |= text.find(L'\n') != std::wstring::npos ? UINT{DT_WORDBREAK} : UINT{DT_SINGLELINE};
+  } else if (cls == L"Button") {
+    flags |= DT_SINGLELINE;
+    const LONG_PTR type = style & BS_TYPEMASK;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+      // The caption starts beside the box, half a digit's width after it.
+      HDC dc = GetDC(w);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+      INT digit = 0;
+      GetCharWidth32W(dc, L'0', L'0', &digit);
+      SelectObject(dc, old);
+      ReleaseDC(w, dc);
+      room.left += GetSystemMetrics(SM_CXMENUCHECK) + digit / 2;
+    }
+  } else if (cls == L"Edit") {
+    flags |= DT_SINGLELINE | DT_NOPREFIX;
+    const LRESULT margins = SendMessageW(w, EM_GETMARGINS, 0, 0);
+    room.left += LOWORD(margins);
+    room.right -= HIWORD(margins);
+  } else {
+    return true;
+  }
+  measured = true;
+  HDC dc = GetDC(w);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+  RECT need{0, 0, room.right - room.left, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, flags);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  const bool wide_enough = need.right - need.left <= room.right - room.left;
+  // One line fits any height a control gives it; wrapped lines must fit the room's height.
+  const bool high_enough =
+      (flags & DT_SINGLELINE) || need.bottom - need.top <= room.bottom - room.top;
+  return wide_enough && high_enough;
+}
+
+}  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     QuilletE2EProbe(int code, WPARAM wparam, LPARAM lparam) {
@@ -16,6 +100,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
   static const UINT memory_reply = RegisterWindowMessageW(e2e::kMemoryReplyMessage);
   static const UINT idle_query = RegisterWindowMessageW(e2e::kIdleQueryMessage);
   static const UINT idle_reply = RegisterWindowMessageW(e2e::kIdleReplyMessage);
+  static const UINT fit_query = RegisterWindowMessageW(e2e::kFitQueryMessage);
+  static const UINT fit_reply = RegisterWindowMessageW(e2e::kFitReplyMessage);
   // The timer of the idle question being answered, and the thread that asked.
   static UINT_PTR idle_timer = 0;
   static DWORD idle_asker = 0;
@@ -39,6 +125,22 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
                              ? counters.PagefileUsage / 1024
                              : 0;
       PostThreadMessageW(static_cast<DWORD>(msg->wParam), memory_reply, kib, 0);
+      msg->message = WM_NULL;
+    }
+    if (msg->message == fit_query) {
+      std::vector<HWND> children;
+      EnumChildWindows(msg->hwnd, CollectWindow, reinterpret_cast<LPARAM>(&children));
+      WPARAM measured_count = 0;
+      HWND first_misfit = nullptr;
+      for (HWND child : children) {
+        if (!IsWindowVisible(child)) continue;
+        bool measured = false;
+        const bool fits = Fits(child, measured);
+        if (measured) ++measured_count;
+        if (!fits && !first_misfit) first_misfit = child;
+      }
+      PostThreadMessageW(static_cast<DWORD>(msg->wParam), fit_reply, measured_count,
+                         reinterpret_cast<LPARAM>(first_misfit));
       msg->message = WM_NULL;
     }
     if (msg->message == query) {

@@ -23,4 +23,12 @@ inline constexpr wchar_t kMemoryReplyMessage[] = L"QuilletE2E.MemoryReply";
 inline constexpr wchar_t kIdleQueryMessage[] = L"QuilletE2E.IdleQuery";
 inline constexpr wchar_t kIdleReplyMessage[] = L"QuilletE2E.IdleReply";
 
+// Posted to a window: wParam is the thread to answer. Every visible static text, button caption
+// and field text below that window is measured in the control's own font (WM_GETFONT) against
+// the part of its client area that shows (clipped by every window it stands in; a check box's
+// caption beside the box). Posted back: wParam is how many texts were measured, lParam the
+// first control whose text does not fit (0 when all do).
+inline constexpr wchar_t kFitQueryMessage[] = L"QuilletE2E.FitQuery";
+inline constexpr wchar_t kFitReplyMessage[] = L"QuilletE2E.FitReply";
+
 }  // namespace e2e

@@ -83,4 +83,17 @@ void Confirm(const App& app, HWND field, const std::wstring& text) {
   Key(VK_RETURN);
 }
 
+HWND PasteAndConfirm(const App& app, const QuilletWindow& w, const std::wstring& text) {
+  Click(w.edt_4);
+  REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.edt_4; }));
+  SetClipboardText(text);
+  Key(VK_END);
+  Chord({VK_SHIFT, VK_HOME});
+  Chord({VK_SHIFT, VK_INSERT});
+  REQUIRE_TRUE(WaitUntil([&] { return TextOf(w.edt_4) == text; }));
+  EXPECT_TRUE(app.IdleWithNoDialog());  // pasting is not filtered
+  Key(VK_RETURN);
+  return app.WaitForDialog();
+}
+
 }  // namespace e2e

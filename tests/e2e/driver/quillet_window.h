@@ -32,5 +32,8 @@ std::vector<std::wstring> WeightsFor(int value);
 void Retype(const App& app, HWND field, const std::wstring& text);
 // The same, followed by Enter.
 void Confirm(const App& app, HWND field, const std::wstring& text);
+// Pastes text over the whole of edt_4 (Shift+Insert passes no character through the filter),
+// confirms it with Enter and returns the error report.
+HWND PasteAndConfirm(const App& app, const QuilletWindow& w, const std::wstring& text);
 
 }  // namespace e2e

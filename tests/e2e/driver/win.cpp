@@ -500,6 +500,12 @@ std::optional<Icons> QueryIcons(HWND w) {
   return Icons{answer->wParam != 0, answer->lParam != 0};
 }
 
+std::optional<TextFit> QueryTextFit(HWND w) {
+  const std::optional<MSG> answer = AskProbe(w, kFitQueryMessage, kFitReplyMessage);
+  if (!answer) return std::nullopt;
+  return TextFit{static_cast<std::size_t>(answer->wParam), reinterpret_cast<HWND>(answer->lParam)};
+}
+
 std::optional<std::size_t> QueryPrivateKib(HWND w) {
   const std::optional<MSG> answer = AskProbe(w, kMemoryQueryMessage, kMemoryReplyMessage);
   if (!answer) return std::nullopt;

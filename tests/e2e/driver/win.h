@@ -127,6 +127,14 @@ struct Icons {
   bool small = false;
 };
 std::optional<Icons> QueryIcons(HWND w);
+// Whether every visible text below w fits its control, measured inside w's process by the same
+// probe (probe_protocol.h): how many texts were measured, and the first control whose text does
+// not fit (null when all do). Empty if no answer.
+struct TextFit {
+  std::size_t measured = 0;
+  HWND misfit = nullptr;
+};
+std::optional<TextFit> QueryTextFit(HWND w);
 // The private memory of the process of w, in KiB, read inside it by the same probe.
 std::optional<std::size_t> QueryPrivateKib(HWND w);
 
