@@ -29,6 +29,7 @@ import json
 import os
 import queue
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -307,6 +308,8 @@ def _free_port():
 
 
 def _stop(process, log=None):
+    """Ends a browser started in a session of its own, and every process it started there
+    (renderers, GPU and network processes), which may still write into its profile."""
     if process and process.poll() is None:
         process.terminate()
         try:
@@ -314,8 +317,28 @@ def _stop(process, log=None):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+    if process:
+        _end_group(process.pid)
     if log:
         log.close()
+
+
+def _end_group(group):
+    try:
+        os.killpg(group, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        try:
+            os.killpg(group, 0)
+        except ProcessLookupError:
+            return
+        time.sleep(0.05)
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 class _Connection:
