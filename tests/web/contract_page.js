@@ -1,8 +1,9 @@
 // The page side of the contract test on the web backend (linked with the backend's page.js;
 // the page hooks it in, QW.onDialog, before the test starts).
-// The test asks the harness, through the DevTools binding quilletHarness, for each action and
-// waits until the harness says it is done (QT.reply); boxes are read from the page as they
-// show and answered by the harness, with real input, as the test asked.
+// The test asks the harness for each action, through the page's outbox (QT_OUTBOX, which the
+// harness empties as it polls, in every engine alike), and waits until the harness says it is
+// done (QT.reply); boxes are read from the page as they show and answered by the harness, with
+// real input, as the test asked.
 var QT = {
   next: 1,
   replies: {},
@@ -26,7 +27,7 @@ var QT = {
     delete QT.replies[id];
     if (resolve) resolve();
   },
-  tell: function(request) { window.quilletHarness(JSON.stringify(request)); },
+  tell: function(request) { QT_OUTBOX.push(request); },
 
   onDialog: function(d) {
     var how = QT.answers.length ? QT.answers.shift() : 0;

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""End-to-end scenarios for quillet's web page (build/web/), in headless Chromium.
+"""End-to-end scenarios for quillet's web page (build/web/), in one browser engine.
 
 The page is served as any static host serves it (Python's http.server on the loopback
 address); the loading scenarios also serve it from hosts that give the module no media type of
-its own, that are slow, or that do not have it. Input is the browser's own: Input.dispatchKeyEvent and Input.dispatchMouseEvent
-through the DevTools protocol, Input.insertText for an on-screen keyboard; what the page shows
-is read from its DOM. Every scenario loads the page afresh (a new process of the program), and
-every wait polls with a bound.
+its own, that are slow, or that do not have it. Input is the browser's own handling of keys and
+a mouse (browser.py: the DevTools protocol's input events in Chromium, WebDriver's actions in
+Firefox and WebKit), and text from no key for an on-screen keyboard or an input method through
+the engine's own input for input methods; what the page shows is read from its DOM. Every scenario
+loads the page afresh (a new process of the program), and every wait polls with a bound.
 
-    e2e_web.py [--skip-missing] [--filter TEXT] [--artifacts DIR] PAGE_DIR
+    e2e_web.py [--engine chromium|firefox|webkit] [--skip-missing] [--filter TEXT]
+               [--artifacts DIR] PAGE_DIR
 
 DIR gets a screenshot of every failing scenario. Exit status 0 only if every scenario that ran
 passed; with --skip-missing, 77 (CTest's skipped) when the page is not built or the browser is
@@ -37,6 +39,9 @@ LABELS = ["Long Address [0-10239]", "CV17 Value     [192-231]", "CV18 Value     
 # order from the top: the CV value (upper panel) first, then the long address, CV17 and CV18.
 PROBE = r"""
 window.E2E = {
+  // What the page's Content-Security-Policy refused (in WebKit only from the first probe on:
+  // its WebDriver runs no script before the page's own).
+  refused: [],
   top: function (a, b) { return a.getBoundingClientRect().top - b.getBoundingClientRect().top; },
   fields: function () { return [...document.querySelectorAll(".qw-field")].sort(E2E.top); },
   bits: function () { return [...document.querySelectorAll(".qw-check")].sort(E2E.top); },
@@ -78,6 +83,9 @@ window.E2E = {
     };
   }
 };
+document.addEventListener("securitypolicyviolation", function (e) {
+  E2E.refused.push(e.violatedDirective + " " + (e.blockedURI || e.sample || ""));
+});
 """
 
 
@@ -89,23 +97,15 @@ def wait_for(probe, what, timeout=WAIT):
 class Quillet:
     """One load of the page: one process of the program, and its window in the DOM."""
 
-    def __init__(self, browser_, url, network=None, ready=True, probes=()):
-        """network: the conditions to load the page under (Network.emulateNetworkConditions);
-        ready: wait until the window has come (else wait_until_ready does); probes: more
+    def __init__(self, browser_, url, ready=True, probes=()):
+        """ready: wait until the window has come (else wait_until_ready does); probes: more
         scripts to run in every document before its own."""
         self.page = browser_.new_page()
         for source in (PROBE,) + tuple(probes):
-            self.page.call("Page.addScriptToEvaluateOnNewDocument", source=source)
-        if network:
-            self.page.call("Network.enable")
-            self.page.call("Network.setCacheDisabled", cacheDisabled=True)
-            # A first visit: nothing from an earlier one's service worker either.
-            self.page.call("Network.setBypassServiceWorker", bypass=True)
-            self.page.call("Network.emulateNetworkConditions", offline=False, **network)
-        self.page.call("Page.navigate", url=url)
+            self.page.add_init_script(source)
         # The tab in front, with the focus, as a person's page is when they use it.
-        browser_.call("Target.activateTarget", targetId=self.page.target_id)
-        wait_for(lambda: self.page.evaluate("document.hasFocus()"), "the page's focus")
+        self.page.activate()
+        self.page.navigate(url)
         if ready:
             self.wait_until_ready()
 
@@ -214,10 +214,7 @@ class Quillet:
                ("Quillet has ended.", False, "0"), "the end of the program")
 
     def close(self):
-        try:
-            self.page.browser.call("Target.closeTarget", targetId=self.page.target_id)
-        except browser.BrowserError:
-            pass
+        self.page.close()
 
 
 def scenario_start_state(q):
@@ -250,6 +247,7 @@ def scenario_start_state(q):
                    [LABELS[1], "numeric", "right"], [LABELS[2], "numeric", "right"]],
            "the fields' names, keyboards and alignment")
     expect(s["focus"], "field1", "edt_1 has the focus")
+    expect(q.page.evaluate("E2E.refused"), [], "what the page's policy refused")
     expect(s["selected"][1], "3", "its text selected")
 
 
@@ -343,13 +341,10 @@ def scenario_input_method(q):
     """Text that an input method composes shows as it is composed; once committed, it is typed
     through the same filter."""
     q.select_all_of(0)
-    q.page.call("Input.imeSetComposition", text="4", selectionStart=1, selectionEnd=1)
-    q.page.call("Input.imeSetComposition", text="42", selectionStart=2, selectionEnd=2)
-    q.page.insert_text("42")
+    q.page.compose(["4", "42"], "42")
     wait_for(lambda: q.cv_value() == "42", "42 from the input method, over the selection")
     expect(q.dialogs(), [], "no message for digits")
-    q.page.call("Input.imeSetComposition", text="x", selectionStart=1, selectionEnd=1)
-    q.page.insert_text("x")
+    q.page.compose(["x"], "x")
     box = q.wait_for_box()
     expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
     q.dismiss("OK")
@@ -359,10 +354,8 @@ def scenario_input_method(q):
     q.page.type("1")
     wait_for(lambda: q.cv_value() == "421", "421 typed")
     q.settle()
-    q.page.press_back_to_back(
-        [(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
-        then=[("Input.imeSetComposition", dict(text="5", selectionStart=1, selectionEnd=1)),
-              ("Input.insertText", dict(text="5"))])
+    q.page.press_back_to_back([(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
+                              composed=(["5"], "5"))
     q.settle()
     expect(q.cv_value(), "542", "Backspace and Home, then the composed 5")
 
@@ -461,10 +454,10 @@ def scenario_close(q):
     expect(q.dialogs(), [], "no message")
 
 
-# Loading the page. A slow connection: every request takes a fifth of a second to answer and
-# the page's files come at 64 KiB/s (the http.server here does not compress them), so the
-# program takes seconds to arrive.
-SLOW_NETWORK = {"latency": 200, "downloadThroughput": 64 * 1024, "uploadThroughput": -1}
+# Loading the page. A slow host: every request takes a fifth of a second to answer and the
+# page's files come at 64 KiB/s (the http.server here does not compress them), so the program
+# takes seconds to arrive.
+SLOW_HOST = dict(latency=0.2, rate=64 * 1024)
 
 
 def scenario_starts_on_a_slow_network(q):
@@ -515,12 +508,14 @@ SCENARIOS = [
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--engine", choices=sorted(browser.ENGINES), default="chromium")
     parser.add_argument("--skip-missing", action="store_true")
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     parser.add_argument("page_dir")
     args = parser.parse_args(argv)
-    missing = browser.missing()
+    engine = browser.ENGINES[args.engine]
+    missing = engine.missing()
     if not missing and not os.path.exists(os.path.join(args.page_dir, "quillet.wasm")):
         missing = "no quillet.wasm in %s (build the web preset)" % args.page_dir
     if missing:
@@ -533,15 +528,17 @@ def main(argv):
     # one where it is missing.
     untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
     without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
+    slow = browser.StaticServer(folder, **SLOW_HOST)
     without_script = browser.StaticServer(folder, withheld=("quillet.js",))
     try:
-        with browser.Browser() as b:
+        with engine() as b:
+            print("%s: %s" % (args.engine, b.version()), flush=True)
             page = "index.html"
             loading = [
                 ("StartsWhereTheHostDoesNotNameTheModuleType", scenario_long_address,
                  lambda: Quillet(b, untyped.url + page)),
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
-                 lambda: Quillet(b, server.url + page, network=SLOW_NETWORK, ready=False)),
+                 lambda: Quillet(b, slow.url + page, ready=False)),
                 ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_a_file_is_missing(
                     "quillet.wasm"), lambda: Quillet(b, without_module.url + page, ready=False)),
                 ("SaysSoWhenTheScriptIsMissing", scenario_says_so_when_a_file_is_missing(
@@ -551,7 +548,7 @@ def main(argv):
                                  lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        for s in (server, untyped, without_module, without_script):
+        for s in (server, untyped, without_module, without_script, slow):
             s.close()
 
 

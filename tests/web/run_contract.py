@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""Runs the toolkit's contract test on the web backend (widgets_web_test) in headless Chromium.
+"""Runs the toolkit's contract test on the web backend (widgets_web_test) in one browser engine.
 
-The test is a page; its GoogleTest output comes through the page's console and is printed
-here, and the exit status is the test's. The page asks, through a DevTools binding, for each
-action of its user, which this script makes with real input (Input.dispatchKeyEvent,
-Input.dispatchMouseEvent; another tab taking the focus) before it says the action is done;
-when a box shows, the page says how the test wants it answered, and this script answers it
-with input too.
+The test is a page; its GoogleTest output comes through the page's outbox, which this script
+polls, and is printed here; the exit status is the test's. The page asks, through the same
+outbox, for each action of its user, which this script makes with real input (browser.py: keys
+and a mouse, another tab taking the focus) before it says the action is done; when a box
+shows, the page says how the test wants it answered, and this script answers it with input
+too.
 
-    run_contract.py [--skip-missing] [--timeout S] [--filter GTEST_FILTER] TEST_DIR
+    run_contract.py [--engine chromium|firefox|webkit] [--skip-missing] [--timeout S]
+                    [--filter GTEST_FILTER] TEST_DIR
 
 TEST_DIR holds widgets_web_test.html and what it loads (build/web/tests/web). With
 --skip-missing, a test not built or a browser not installed is not a failure: it says so and
@@ -45,7 +46,6 @@ class Harness:
     def __init__(self, page, browser_):
         self.page = page
         self.browser = browser_
-        self.other = None
         self.status = None
 
     def centre(self, selector):
@@ -66,13 +66,9 @@ class Harness:
         elif op == "click":
             self.page.click(request["x"], request["y"])
         elif op == "deactivate":
-            if not self.other:
-                self.other = self.browser.new_page()
-            self.browser.call("Target.activateTarget", targetId=self.other.target_id)
-            self.page.wait_for("!document.hasFocus()", "another tab to take the focus")
+            self.page.deactivate()
         elif op == "activate":
-            self.browser.call("Target.activateTarget", targetId=self.page.target_id)
-            self.page.wait_for("document.hasFocus()", "the page to get the focus back")
+            self.page.activate()
         elif op == "sync":
             pass
         elif op == "answer":
@@ -82,6 +78,13 @@ class Harness:
             self.status = request["status"]
             if request.get("error"):
                 print("the test ended with an error: %s" % request["error"], flush=True)
+            return
+        elif op == "print":
+            print(request["text"], flush=True)
+            return
+        elif op == "error":
+            print("page error: %s" % request["text"], flush=True)
+            self.status = 1
             return
         else:
             raise browser.BrowserError("unknown request %r" % request)
@@ -107,16 +110,21 @@ class Harness:
             self.page.click(*self.centre(box + " .qw-close"))
 
 
-def run(test_dir, timeout, gtest_filter):
+# What the page has said since the last poll.
+OUTBOX = "typeof QT_OUTBOX === 'undefined' ? [] : QT_OUTBOX.splice(0)"
+
+
+def run(engine, test_dir, timeout, gtest_filter):
     server = browser.StaticServer(test_dir)
     try:
-        with browser.Browser() as b:
+        with engine() as b:
+            print("%s: %s" % (engine.engine, b.version()), flush=True)
             page = b.new_page()
-            page.call("Runtime.addBinding", name="quilletHarness")
+            page.activate()
             url = server.url + PAGE
             if gtest_filter:
                 url += "?filter=" + urllib.parse.quote(gtest_filter)
-            page.call("Page.navigate", url=url)
+            page.navigate(url)
             harness = Harness(page, b)
             deadline = time.monotonic() + timeout
             while harness.status is None:
@@ -124,21 +132,11 @@ def run(test_dir, timeout, gtest_filter):
                     print("run_contract: the test did not end within %.0f s" % timeout,
                           flush=True)
                     return 124
-                event = page.next_event(0.5)
-                if not event:
-                    continue
-                method, params = event["method"], event["params"]
-                if method == "Runtime.bindingCalled" and params["name"] == "quilletHarness":
-                    harness.handle(json.loads(params["payload"]))
-                elif method == "Runtime.consoleAPICalled":
-                    text = " ".join(str(a.get("value", a.get("description", "")))
-                                    for a in params["args"])
-                    print(text, flush=True)
-                elif method == "Runtime.exceptionThrown":
-                    details = params["exceptionDetails"]
-                    print("page error: %s" % details.get("exception", {}).get(
-                        "description", details.get("text")), flush=True)
-                    return 1
+                said = page.evaluate(OUTBOX)
+                for request in said:
+                    harness.handle(request)
+                if not said:
+                    time.sleep(0.01)
             return harness.status
     finally:
         server.close()
@@ -146,18 +144,20 @@ def run(test_dir, timeout, gtest_filter):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--engine", choices=sorted(browser.ENGINES), default="chromium")
     parser.add_argument("--skip-missing", action="store_true")
     parser.add_argument("--timeout", type=float, default=240)
     parser.add_argument("--filter", default="")
     parser.add_argument("test_dir")
     args = parser.parse_args(argv)
-    missing = browser.missing()
+    engine = browser.ENGINES[args.engine]
+    missing = engine.missing()
     if not missing and not os.path.exists(os.path.join(args.test_dir, PAGE)):
         missing = "no %s (build the web preset)" % os.path.join(args.test_dir, PAGE)
     if missing:
         print("SKIPPED: " + missing, flush=True)
         return 77 if args.skip_missing else 2
-    return run(os.path.abspath(args.test_dir), args.timeout, args.filter)
+    return run(engine, os.path.abspath(args.test_dir), args.timeout, args.filter)
 
 
 if __name__ == "__main__":

@@ -192,6 +192,14 @@ var QW = {
         e.preventDefault();
         QW.push(QW.CHAR, QW.idOf(el), 0, 13, 0);
         return;
+      case "insertFromComposition":
+        // WebKit commits an input method's text after the composition has ended: the field
+        // has gone back to what it held (restoreComposed), and the text is typed through the
+        // layer as a commit at the end of the composition is.
+        e.preventDefault();
+        if (QW.composing && QW.composing.el === el) return;  // onCompositionEnd types it
+        if (e.data) QW.pushChars(QW.idOf(el), e.data);
+        return;
       case "deleteContentBackward":
         // The Backspace key itself was cancelled on its way down; this one comes from an
         // on-screen keyboard, and its character meets the event like the key's.
