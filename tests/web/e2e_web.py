@@ -26,8 +26,12 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "support"))
 import browser  # noqa: E402
+import cpp_enums  # noqa: E402
 import scenarios  # noqa: E402
 from scenarios import bits_of, expect, report_of, weights_of  # noqa: E402
+
+# How a dialog was answered, as the page marks its buttons (web.h).
+ANSWER = cpp_enums.enum_values("src/widgets/web/web.h", "DialogAnswer")
 
 WAIT = 10.0  # seconds, for anything the page does in answer to input
 TITLE = "Quillet   V 1.01.005"
@@ -195,8 +199,8 @@ class Quillet:
 
     def dismiss(self, how):
         """The box showing, dismissed with a button ("OK", "Cancel"), "close box", or a key."""
-        selector = {"OK": '.qw-dialog button[data-answer="1"]',
-                    "Cancel": '.qw-dialog button[data-answer="2"]',
+        selector = {"OK": '.qw-dialog button[data-answer="%d"]' % ANSWER["kOk"],
+                    "Cancel": '.qw-dialog button[data-answer="%d"]' % ANSWER["kCancel"],
                     "close box": ".qw-dialog .qw-close"}.get(how)
         if selector:
             self.click("document.querySelector(%s)" % json.dumps(selector))

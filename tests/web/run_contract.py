@@ -24,13 +24,19 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import browser  # noqa: E402
+import cpp_enums  # noqa: E402
 
 WAIT = 10.0  # seconds, for anything the page does in answer to input
 PAGE = "widgets_web_test.html"
 
-# widgets::headless::Answer
-CLICK_OK, CLICK_CANCEL, ENTER, ESCAPE, CLOSE_BUTTON = range(5)
+# How the test wants a box answered (widgets::headless::Answer, which the contract page passes on),
+# and how the page marks a dialog's buttons (web.h's DialogAnswer): numbers from the headers.
+_ANSWER = cpp_enums.enum_values("src/widgets/headless/backend.h", "Answer")
+CLICK_OK, CLICK_CANCEL, ENTER, ESCAPE, CLOSE_BUTTON = (
+    _ANSWER[name] for name in ("kClickOk", "kClickCancel", "kEnter", "kEscape", "kCloseButton"))
+_DIALOG = cpp_enums.enum_values("src/widgets/web/web.h", "DialogAnswer")
 
 
 def key_of(vk):
@@ -93,9 +99,9 @@ class Harness:
     def answer(self, how, dialog):
         box = '.qw-dialog[data-dialog="%d"]' % dialog
         if how == CLICK_OK:
-            self.page.click(*self.centre(box + ' button[data-answer="1"]'))
+            self.page.click(*self.centre(box + ' button[data-answer="%d"]' % _DIALOG["kOk"]))
         elif how == CLICK_CANCEL:
-            self.page.click(*self.centre(box + ' button[data-answer="2"]'))
+            self.page.click(*self.centre(box + ' button[data-answer="%d"]' % _DIALOG["kCancel"]))
         elif how == ENTER:
             # A person's release of Enter comes well after the press, by when the box has
             # closed on the press and the window has the focus back: the release goes there.

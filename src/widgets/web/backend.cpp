@@ -98,7 +98,9 @@ EM_JS(void, qw_label, (int id, int label), {
 });
 
 ShiftState ShiftOf(int flags) {
-  return {.shift = (flags & 1) != 0, .ctrl = (flags & 2) != 0, .alt = (flags & 4) != 0};
+  return {.shift = (flags & kShiftBit) != 0,
+          .ctrl = (flags & kCtrlBit) != 0,
+          .alt = (flags & kAltBit) != 0};
 }
 
 bool IsFocusFact(int kind) {

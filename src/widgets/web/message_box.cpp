@@ -34,7 +34,7 @@ EM_JS(void, qw_show_dialog,
         close.type = "button";
         close.className = "qw-close";
         close.tabIndex = -1;
-        close.dataset.answer = QW.ANSWER_CLOSE;
+        close.dataset.answer = QW.ANSWER_CLOSE_BOX;
         close.setAttribute("aria-label", "Close");
         bar.appendChild(title);
         bar.appendChild(close);

@@ -94,8 +94,11 @@ var QW = {
   isField: function(el) { return !!el && el.tagName === "INPUT" && el.type === "text"; },
   isBox: function(el) { return !!el && el.classList.contains("qw-check"); },
 
+  // A key fact's flags (web.h).
+  SHIFT_BIT: 1, CTRL_BIT: 2, ALT_BIT: 4,
   modifiers: function(e) {
-    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    return (e.shiftKey ? QW.SHIFT_BIT : 0) | (e.ctrlKey ? QW.CTRL_BIT : 0) |
+           (e.altKey ? QW.ALT_BIT : 0);
   },
 
   // The key as Windows names it (a virtual-key code): the key itself whatever the modifiers
@@ -351,7 +354,7 @@ var QW = {
 
   // Dialogs: answered by their buttons, Enter (the focused button, else the default one),
   // Escape, the close box, or the access key of OK; Tab walks their buttons.
-  ANSWER_OK: 1, ANSWER_CANCEL: 2, ANSWER_ESCAPE: 3, ANSWER_CLOSE: 4,
+  ANSWER_OK: 1, ANSWER_CANCEL: 2, ANSWER_ESCAPE: 3, ANSWER_CLOSE_BOX: 4,
   dialogKey: function(dialog, e) {
     var buttons = Array.prototype.slice.call(dialog.querySelectorAll(".qw-buttons button"));
     var focused = buttons.indexOf(document.activeElement);
@@ -615,7 +618,7 @@ var QW = {
     var text = field.value;
     var start = field.start, end = field.end;
     var anchor = field.backward ? end : start, head = field.backward ? start : end;
-    var shift = (flags & 1) !== 0, ctrl = (flags & 2) !== 0;
+    var shift = (flags & QW.SHIFT_BIT) !== 0, ctrl = (flags & QW.CTRL_BIT) !== 0;
     var word = function(from, step) {
       // To the start of the word before, or past the end of the word after (Windows: to the
       // start of the next word).

@@ -13,7 +13,10 @@
 
 namespace widgets::web {
 
-// A native fact, as page.js queues it (the kinds have the same numbers there).
+// A native fact, as page.js queues it. This header is the protocol's one source: page.js has the
+// same numbers under the same names (KEY_DOWN for kKeyDown, ANSWER_OK for DialogAnswer::kOk,
+// SHIFT_BIT for kShiftBit), which style.web_protocol checks, and the tests' scripts read them
+// from here.
 enum class FactKind {
   kNone = 0,
   kKeyDown = 1,        // code: the key; flags: the modifiers; target: where it went down
@@ -31,8 +34,11 @@ enum class FactKind {
   kViewport = 13,      // the page's viewport changed size
 };
 
-// In a key-down's flags beside the modifiers (Shift 1, Ctrl 2, Alt 4): page.js kept the key
-// from the field's own editing, since keys before it were still queued; the backend applies it.
+// A key fact's flags: the modifiers held, and, on a key-down, that page.js kept the key from the
+// field's own editing, since keys before it were still queued; the backend applies it.
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
 constexpr int kApplyEditKey = 8;
 
 struct Fact {
