@@ -12,6 +12,7 @@
 
 #include "app/main.h"
 #include "app/program.h"
+#include "operations.h"
 #include "widgets/application.h"
 #include "widgets/headless/backend.h"
 #include "widgets/headless/user.h"
@@ -87,15 +88,41 @@ void Expect(bool condition, const char* what) {
   g_ok = false;
 }
 
-// Types text into field, then counts what Enter sets off.
-void Confirm(widgets::headless::User& user, widgets::Edit& field, const char* text,
-             const char* name) {
-  user.Click(field);
+widgets::Edit& FieldOf(bench::Field field) {
+  const Tfrm_Main& w = *frm_Main;
+  switch (field) {
+    case bench::Field::kAddress:
+      return *w.edt_1;
+    case bench::Field::kCV17:
+      return *w.edt_2;
+    case bench::Field::kCV18:
+      return *w.edt_3;
+    case bench::Field::kValue:
+      break;
+  }
+  return *w.edt_4;
+}
+
+bench::Shown Read() {
+  const Tfrm_Main& w = *frm_Main;
+  bench::Shown shown{w.edt_1->Text(), w.edt_2->Text(), w.edt_3->Text(), w.edt_4->Text()};
+  for (std::size_t i = 0; i < w.chk_Bit.size(); ++i) {
+    shown.bits |= (w.chk_Bit[i]->Checked() ? 1u : 0u) << i;
+  }
+  return shown;
+}
+
+// Types the operation's entry into its field, then counts what Enter sets off; the window must
+// show the entry confirmed.
+void Confirm(widgets::headless::User& user, const bench::Confirm& operation, int entry) {
+  user.Click(FieldOf(operation.field));
   user.Clear();
-  user.Type(text);
+  user.Type(operation.entries[entry]);
   g_counts = {};
   user.Enter();
-  Print(name);
+  Print(operation.name);
+  Expect(bench::ShowsConfirmed(operation, operation.entries[entry], Read()),
+         operation.entries[entry]);
 }
 
 }  // namespace
@@ -111,22 +138,20 @@ int main() {
 
   Tfrm_Main& w = *frm_Main;
   // 85 then 170: every bit changes, as in bench/handlers.
-  Confirm(user, *w.edt_4, "85", "value_confirm");
-  Expect(w.edt_4->Text() == "85" && w.chk_Bit[0]->Checked() && !w.chk_Bit[1]->Checked(),
-         "value 85");
-  Confirm(user, *w.edt_4, "170", "value_confirm");
-  Expect(w.edt_4->Text() == "170" && w.chk_Bit[1]->Checked() && !w.chk_Bit[0]->Checked(),
-         "value 170");
+  Confirm(user, bench::kValueConfirm, 1);
+  Confirm(user, bench::kValueConfirm, 0);
   // A click as the backend reports it: the box toggled itself.
-  widgets::CheckBox& box = *w.chk_Bit[3];
+  widgets::CheckBox& box = *w.chk_Bit[bench::kClickedBit];
+  const bool was = box.Checked();
   g_counts = {};
-  box.NativeToggled(!box.Checked());
-  Print("box_click");
-  Expect(w.edt_4->Text() == "162", "box 3 cleared");
-  Confirm(user, *w.edt_1, "1234", "address_confirm");
+  box.NativeToggled(!was);
+  Print(bench::kBoxClick);
+  Expect(box.Checked() != was && bench::ShowsClicked(!was, Read()) && w.edt_4->Text() == "162",
+         "box 3 cleared");
+  Confirm(user, bench::kAddressConfirm, 0);
   Expect(w.edt_2->Text() == "196" && w.edt_3->Text() == "210", "address 1234");
-  Confirm(user, *w.edt_2, "200", "cv17_confirm");
-  Confirm(user, *w.edt_3, "17", "cv18_confirm");
+  Confirm(user, bench::kCV17Confirm, 0);
+  Confirm(user, bench::kCV18Confirm, 0);
   Expect(w.edt_1->Text() == "2065", "CV17 200, CV18 17");
   user.Close();
   return g_ok ? 0 : 1;

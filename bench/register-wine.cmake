@@ -32,3 +32,25 @@ else()
   quillet_add_tier(bench.wine LABELS bench wine
     SKIP "it compares with the headless bench, which needs Google Benchmark (libbenchmark-dev)")
 endif()
+
+# bench.profile: bench/profile once (bench/check-profile: one round of each part), checking that
+# it ran to its end and printed every section with its figures; asserts no speed.
+if(TARGET headless_bench)
+  quillet_add_tier(bench.profile LABELS bench wine TIMEOUT 600
+    PROGRAMS wine wineserver wineboot Xvfb valgrind perf x86_64-w64-mingw32-strip
+    FILES "${QUILLET_WIN64_DIR}/src/app/quillet.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_startup_launcher.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_bare_win32.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_direct_win32.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_startup_phases.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_direct_phases.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_bare_phases.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_handler_bench.exe"
+          "${QUILLET_BENCH_WIN64}/quillet_direct_handler_bench.exe"
+    HINT "build the win64-test preset"
+    COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/check-profile" --win64 "${QUILLET_WIN64_DIR}"
+            --linux "${PROJECT_BINARY_DIR}")
+else()
+  quillet_add_tier(bench.profile LABELS bench wine
+    SKIP "it profiles the headless bench, which needs Google Benchmark (libbenchmark-dev)")
+endif()

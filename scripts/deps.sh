@@ -52,8 +52,10 @@ QUILLET_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb)
 QUILLET_TEST_PACKAGES+=(clang libclang-rt-14-dev valgrind)
 # The benchmarks (bench/): Google Benchmark for the headless handlers.
 QUILLET_TEST_PACKAGES+=(libbenchmark-dev)
-# Profiling the benchmarks (bench/profile, not run by the tests): perf for the native build.
+# Profiling the benchmarks (bench/profile, and its one round in the tests, bench.profile): perf
+# for the native build.
 QUILLET_BENCH_PACKAGES=(linux-perf)
+QUILLET_TEST_PACKAGES+=("${QUILLET_BENCH_PACKAGES[@]}")
 # The GTK tiers: input through the X server (XTest, xdotool), the clipboard (xclip), window
 # properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
 QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)

@@ -2,10 +2,10 @@
 // GTK, the plain way, with no toolkit layer. The same window as src/widgets/gtk/ makes it: a
 // client area of 296 x 536 at (535,123), not resizable, title bar with its menu and close box;
 // the same 12 controls and 8 bit boxes at the same places with the same texts, the same style
-// sheet (8-point font, entries as tall as their place, the panels' bevel), the tooltips with
-// the same hints, the same icon, each label the mnemonic label of its field (its name for a
-// screen reader), and the same start state: the value 3, bits 0 and 1 ticked, the window
-// focused once mapped and the long-address field holding the focus.
+// sheet and check marks (src/widgets/gtk/style.h: 8-point font, entries as tall as their place, the
+// panels' bevel), the tooltips with the same hints, the same icon, each label the mnemonic label of
+// its field (its name for a screen reader), and the same start state: the value 3, bits 0 and 1
+// ticked, the window focused once mapped and the long-address field holding the focus.
 //
 // Its handlers are written by hand and leave the same texts as the program's: Enter in the CV
 // value field or an address field confirms it (range check, the field rewritten, the other side
@@ -19,29 +19,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/version.h"
 #include "widgets/gtk/gtk.h"  // the application icon's images, from the program's build
+#include "widgets/gtk/style.h"
 
 int RunDirectWindow();
 
 namespace {
-
-constexpr const char* kStyle = R"css(
-window.quillet-form {
-  font-size: 8pt;
-}
-window.quillet-form entry {
-  min-height: 0;
-  padding: 0 3px;
-}
-.quillet-panel {
-  border: 1px solid;
-  border-color: shade(@theme_bg_color, 1.5) shade(@theme_bg_color, 0.65)
-                shade(@theme_bg_color, 0.65) shade(@theme_bg_color, 1.5);
-}
-)css";
 
 constexpr const char* kLongAddressHint =
     "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !";
@@ -225,34 +210,12 @@ void SetIcon() {
   g_list_free_full(icons, g_object_unref);
 }
 
-// The program's choice of check mark (src/widgets/gtk/check_box.cpp): with one of GTK's built-in
-// themes the PNG of its mark, built into GTK, rather than the SVG beside it, which would bring
-// librsvg, libxml2 and ICU into the process. The same window draws the same marks.
-void UseBuiltInCheckMarks() {
-  gchar* theme = nullptr;
-  g_object_get(gtk_settings_get_default(), "gtk-theme-name", &theme, nullptr);
-  if (theme && g_str_has_suffix(theme, "-dark")) theme[strlen(theme) - 5] = '\0';
-  gchar* png = g_strdup_printf("/org/gtk/libgtk/theme/%s/assets/check-symbolic.symbolic.png",
-                               theme ? theme : "");
-  if (g_resources_get_info(png, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr)) {
-    gchar* css = g_strdup_printf(
-        "check:checked { -gtk-icon-source: -gtk-recolor(url(\"resource://%s\")); }", png);
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(provider),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
-    g_free(css);
-  }
-  g_free(png);
-  g_free(theme);
-}
-
 void CreateDirectWindow() {
-  UseBuiltInCheckMarks();
+  // The program's look, from the same place as the backend's: its style sheet at the 96-DPI
+  // layout's own size, and its choice of check mark.
+  widgets::gtk::UseBuiltInCheckMarks();
   GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
+  gtk_css_provider_load_from_data(css, widgets::gtk::StyleSheet(1.0).c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);

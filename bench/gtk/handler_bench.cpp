@@ -47,6 +47,8 @@ int RunDirectWindow();
 #include <string>
 #include <vector>
 
+#include "operations.h"
+
 namespace {
 
 int g_reps = 200;
@@ -143,13 +145,26 @@ std::string TextOf(GtkWidget* entry) {
   return gtk_entry_get_text(GTK_ENTRY(entry));
 }
 
-bool BitsRead(int value) {
-  for (int i = 0; i < 8; ++i) {
-    const bool checked =
-        gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(g_w.bits[static_cast<std::size_t>(i)]));
-    if (checked != ((value >> i & 1) != 0)) return false;
+bench::Shown Read() {
+  bench::Shown shown{TextOf(g_w.edt_1), TextOf(g_w.edt_2), TextOf(g_w.edt_3), TextOf(g_w.edt_4)};
+  for (std::size_t i = 0; i < g_w.bits.size(); ++i) {
+    if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(g_w.bits[i]))) shown.bits |= 1u << i;
   }
-  return true;
+  return shown;
+}
+
+GtkWidget* FieldOf(bench::Field field) {
+  switch (field) {
+    case bench::Field::kAddress:
+      return g_w.edt_1;
+    case bench::Field::kCV17:
+      return g_w.edt_2;
+    case bench::Field::kCV18:
+      return g_w.edt_3;
+    case bench::Field::kValue:
+      break;
+  }
+  return g_w.edt_4;
 }
 
 GdkDevice* Pointer() {
@@ -281,49 +296,48 @@ void Time(const char* name, Setup setup, Operation operation, Check check) {
   if (!s.handled_us.empty()) Report(name, s);
 }
 
-void TimeConfirm(const char* name, GtkWidget* field, const char* a, const char* b,
-                 bool (*check)(int)) {
+// Confirms the operation's entries in its field, alternately; each outcome is read back.
+void TimeConfirm(const bench::Confirm& operation) {
+  GtkWidget* field = FieldOf(operation.field);
   Time(
-      name,
+      operation.name,
       [&](int i) {
-        gtk_entry_set_text(GTK_ENTRY(field), i % 2 ? b : a);
-        if (!gtk_widget_has_focus(field)) gtk_widget_grab_focus(field);
+        // The focus first, and what leaving the field before posted run: that confirms the
+        // field left, and an address field's confirm rewrites the other two.
+        if (!gtk_widget_has_focus(field)) {
+          gtk_widget_grab_focus(field);
+          while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        }
+        gtk_entry_set_text(GTK_ENTRY(field), operation.entries[i % 2]);
       },
-      [&](int) { PressEnter(); }, [&](int i) { Expect(check(i % 2), name); });
-}
-
-int IntOf(GtkWidget* entry) {
-  return std::atoi(gtk_entry_get_text(GTK_ENTRY(entry)));
+      [&](int) { PressEnter(); },
+      [&](int i) {
+        const bench::Shown shown = Read();
+        if (!bench::ShowsConfirmed(operation, operation.entries[i % 2], shown)) {
+          std::fprintf(stderr, "%s, run %d: the window shows %s %s %s %s %02x\n", operation.name, i,
+                       shown.value.c_str(), shown.address.c_str(), shown.cv17.c_str(),
+                       shown.cv18.c_str(), shown.bits);
+          Expect(false, operation.name);
+        }
+      });
 }
 
 void RunBenchmarks() {
-  TimeConfirm("value_confirm", g_w.edt_4, "170", "85", [](int odd) {
-    const int value = odd ? 85 : 170;
-    return TextOf(g_w.edt_4) == std::to_string(value) && BitsRead(value);
-  });
+  TimeConfirm(bench::kValueConfirm);
 
-  GtkWidget* box = g_w.bits[3];
+  GtkWidget* box = g_w.bits[bench::kClickedBit];
   const bool was_set = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box)) != FALSE;
   Time(
-      "box_click", [&](int) {}, [&](int) { Click(box); },
+      bench::kBoxClick, [&](int) {}, [&](int) { Click(box); },
       [&](int i) {
         const bool set = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box)) != FALSE;
-        const int value = IntOf(g_w.edt_4);
-        Expect(
-            set == (was_set == (i % 2 == 1)) && ((value >> 3 & 1) != 0) == set && BitsRead(value),
-            "box_click");
+        Expect(set == (was_set == (i % 2 == 1)) && bench::ShowsClicked(set, Read()),
+               bench::kBoxClick);
       });
 
-  TimeConfirm("address_confirm", g_w.edt_1, "1234", "10000", [](int odd) {
-    return odd ? TextOf(g_w.edt_2) == "231" && TextOf(g_w.edt_3) == "16"
-               : TextOf(g_w.edt_2) == "196" && TextOf(g_w.edt_3) == "210";
-  });
-  // CV17 and CV18 each give the address together with the other one, as it stands.
-  auto address_follows = [](int) {
-    return IntOf(g_w.edt_1) == (IntOf(g_w.edt_2) - 192) * 256 + IntOf(g_w.edt_3);
-  };
-  TimeConfirm("cv17_confirm", g_w.edt_2, "200", "231", address_follows);
-  TimeConfirm("cv18_confirm", g_w.edt_3, "17", "250", address_follows);
+  TimeConfirm(bench::kAddressConfirm);
+  TimeConfirm(bench::kCV17Confirm);
+  TimeConfirm(bench::kCV18Confirm);
 }
 
 void PrintRss() {

@@ -28,9 +28,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "operations.h"
 
 #ifdef QUILLET_BENCH_DIRECT
 // The same window written directly on Win32 (direct_window.cpp): creates it, shows it and runs
@@ -191,38 +194,63 @@ void PressEnter(HWND field) {
   SendMessageW(field, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001u));
 }
 
-bool BitsRead(const Window& w, int value) {
-  for (int i = 0; i < 8; ++i) {
-    const bool checked =
-        SendMessageW(w.bits[static_cast<std::size_t>(i)], BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (checked != ((value >> i & 1) != 0)) return false;
-  }
-  return true;
-}
-
 bool Wanted(const char* name) {
   return g_only.empty() || g_only == name;
 }
 
-// Confirms text in field, alternating between two entries; check reads the outcome back.
-void TimeConfirm(const char* name, const Window& w, HWND field, const wchar_t* a, const wchar_t* b,
-                 bool (*check)(const Window&, int)) {
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += static_cast<char>(c);  // the fields hold digits
+  return out;
+}
+
+std::wstring Wide(const char* text) {
+  return std::wstring(text, text + std::strlen(text));
+}
+
+bench::Shown Read(const Window& w) {
+  bench::Shown shown{Narrow(TextOf(w.edt_1)), Narrow(TextOf(w.edt_2)), Narrow(TextOf(w.edt_3)),
+                     Narrow(TextOf(w.edt_4))};
+  for (std::size_t i = 0; i < w.bits.size(); ++i) {
+    if (SendMessageW(w.bits[i], BM_GETCHECK, 0, 0) == BST_CHECKED) shown.bits |= 1u << i;
+  }
+  return shown;
+}
+
+HWND FieldOf(const Window& w, bench::Field field) {
+  switch (field) {
+    case bench::Field::kAddress:
+      return w.edt_1;
+    case bench::Field::kCV17:
+      return w.edt_2;
+    case bench::Field::kCV18:
+      return w.edt_3;
+    case bench::Field::kValue:
+      break;
+  }
+  return w.edt_4;
+}
+
+// Confirms the operation's entries in its field, alternately; each outcome is read back.
+void TimeConfirm(const Window& w, const bench::Confirm& operation) {
+  const char* name = operation.name;
   if (!Wanted(name)) return;
+  HWND field = FieldOf(w, operation.field);
+  const std::wstring entries[2] = {Wide(operation.entries[0]), Wide(operation.entries[1])};
   SetFocus(field);
   DrainPosted();
   Sample s = Time(
-      w, [&](int i) { SetWindowTextW(field, i % 2 ? b : a); }, [&](int) { PressEnter(field); },
+      w, [&](int i) { SetWindowTextW(field, entries[i % 2].c_str()); },
+      [&](int) { PressEnter(field); },
       [&](int i) {
-        if (check(w, i % 2)) return;
+        const bench::Shown shown = Read(w);
+        if (bench::ShowsConfirmed(operation, operation.entries[i % 2], shown)) return;
         // What the window shows instead: the four fields and the boxes, bit 0 first.
-        std::string shown;
-        for (HWND f : {w.edt_4, w.edt_1, w.edt_2, w.edt_3}) {
-          for (wchar_t c : TextOf(f)) shown += static_cast<char>(c);
-          shown += ' ';
-        }
-        for (HWND box : w.bits)
-          shown += SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
-        std::fprintf(stderr, "%s, run %d: the window shows %s\n", name, i, shown.c_str());
+        std::string bits;
+        for (int b = 0; b < 8; ++b) bits += (shown.bits >> b & 1) ? '1' : '0';
+        std::fprintf(stderr, "%s, run %d: the window shows %s %s %s %s %s\n", name, i,
+                     shown.value.c_str(), shown.address.c_str(), shown.cv17.c_str(),
+                     shown.cv18.c_str(), bits.c_str());
         Expect(false, name);
       });
   Report(name, s);
@@ -289,14 +317,11 @@ void RunBenchmarks(HWND main) {
   }
   Expect(GetForegroundWindow() == main, "the window did not come to the foreground");
 
-  TimeConfirm("value_confirm", w, w.edt_4, L"170", L"85", [](const Window& v, int odd) {
-    const int value = odd ? 85 : 170;
-    return TextOf(v.edt_4) == std::to_wstring(value) && BitsRead(v, value);
-  });
+  TimeConfirm(w, bench::kValueConfirm);
 
-  if (Wanted("box_click")) {
-    // Bit 3 toggles on every click; the field follows.
-    HWND box = w.bits[3];
+  if (Wanted(bench::kBoxClick)) {
+    // The box toggles on every click; the field follows.
+    HWND box = w.bits[bench::kClickedBit];
     SetFocus(box);
     DrainPosted();
     const bool was_set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -304,26 +329,15 @@ void RunBenchmarks(HWND main) {
         w, [](int) {}, [&](int) { SendMessageW(box, BM_CLICK, 0, 0); },
         [&](int i) {
           const bool set = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-          const int value = _wtoi(TextOf(w.edt_4).c_str());
-          Expect(set == (was_set == (i % 2 == 1)) && ((value >> 3 & 1) != 0) == set &&
-                     BitsRead(w, value),
-                 "box_click");
+          Expect(set == (was_set == (i % 2 == 1)) && bench::ShowsClicked(set, Read(w)),
+                 bench::kBoxClick);
         });
-    Report("box_click", clicks);
+    Report(bench::kBoxClick, clicks);
   }
 
-  TimeConfirm("address_confirm", w, w.edt_1, L"1234", L"10000", [](const Window& v, int odd) {
-    return odd ? TextOf(v.edt_2) == L"231" && TextOf(v.edt_3) == L"16"
-               : TextOf(v.edt_2) == L"196" && TextOf(v.edt_3) == L"210";
-  });
-  // CV17 and CV18 each give the address together with the other one, as it stands.
-  auto address_follows = [](const Window& v, int) {
-    const int cv17 = _wtoi(TextOf(v.edt_2).c_str());
-    const int cv18 = _wtoi(TextOf(v.edt_3).c_str());
-    return TextOf(v.edt_1) == std::to_wstring((cv17 - 192) * 256 + cv18);
-  };
-  TimeConfirm("cv17_confirm", w, w.edt_2, L"200", L"231", address_follows);
-  TimeConfirm("cv18_confirm", w, w.edt_3, L"17", L"250", address_follows);
+  TimeConfirm(w, bench::kAddressConfirm);
+  TimeConfirm(w, bench::kCV17Confirm);
+  TimeConfirm(w, bench::kCV18Confirm);
   if (g_primitives) TimePrimitives(w);
 }
 

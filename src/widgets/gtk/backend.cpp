@@ -20,6 +20,7 @@
 
 #include "widgets/application.h"
 #include "widgets/gtk/gtk.h"
+#include "widgets/gtk/style.h"
 #include "widgets/scale.h"
 
 namespace widgets {
@@ -32,32 +33,6 @@ std::unique_ptr<Backend> CreateNativeBackend() {
 
 namespace widgets::gtk {
 namespace {
-
-// The layout is in pixels made for an 8-point interface font on a 96-DPI screen (10⅔ pixels):
-// the desktop's font family keeps that size inside the window, times the window's scale, or the
-// bit boxes' weights run past the panel's edge. Entries as tall as the layout says: the theme's
-// own minimum height and padding would make them taller than their place. Panels carry the
-// bevel's colours. Every length in pixels of the description, scaled.
-std::string StyleFor(const Scale& scale) {
-  const double font_pixels = Backend::FontPixels(scale);
-  char css[768];
-  std::snprintf(css, sizeof css, R"css(
-window.quillet-form {
-  font-size: %.4fpx;
-}
-window.quillet-form entry {
-  min-height: 0;
-  padding: 0 %dpx;
-}
-.quillet-panel {
-  border: %dpx solid;
-  border-color: shade(@theme_bg_color, 1.5) shade(@theme_bg_color, 0.65)
-                shade(@theme_bg_color, 0.65) shade(@theme_bg_color, 1.5);
-}
-)css",
-                font_pixels, scale.Apply(3), scale.Apply(1));
-  return css;
-}
 
 // The interface font's scale against 96 DPI: the screen's resolution, which GDK takes from the
 // desktop's setting (Xft.dpi or the XSETTINGS daemon's Xft/DPI on X11, the text scaling factor
@@ -147,12 +122,12 @@ void Backend::Initialize() {
 }
 
 double Backend::FontPixels(const Scale& scale) {
-  return 8.0 * 96.0 / 72.0 * scale.Factor();
+  return InterfaceFontPixels(scale.Factor());
 }
 
 void Backend::SetWindowScale(const Scale& scale) {
   window_scale_ = scale;
-  if (css_) gtk_css_provider_load_from_data(css_, StyleFor(scale).c_str(), -1, nullptr);
+  if (css_) gtk_css_provider_load_from_data(css_, StyleSheet(scale.Factor()).c_str(), -1, nullptr);
 }
 
 std::string Backend::ExecutablePath() const {

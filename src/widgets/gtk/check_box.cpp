@@ -4,52 +4,10 @@
 #include <string>
 
 #include "widgets/gtk/gtk.h"
+#include "widgets/gtk/style.h"
 
 namespace widgets::gtk {
 namespace {
-
-// GTK's own themes (Adwaita, HighContrast) give the check mark as an SVG image with a PNG of it
-// as the fallback: image(url("assets/check-symbolic.svg"), url("assets/check-symbolic.symbolic
-// .png")) in their gtk-contained.css. GTK takes the SVG whenever gdk-pixbuf has an SVG loader,
-// and that loader brings librsvg, libxml2 and ICU into the process: some 9 MiB of memory and a
-// tenth of the start-up, for two ticks. With one of those themes the boxes take the PNG: the
-// same mark, from the same theme, built into GTK. Any other theme keeps its own marks.
-void UseBuiltInCheckMarks() {
-  // The theme GTK loads: GTK_THEME (NAME or NAME:VARIANT) before the setting.
-  std::string theme;
-  if (const char* forced = g_getenv("GTK_THEME"); forced && *forced) {
-    theme = forced;
-    theme = theme.substr(0, theme.find(':'));
-  } else {
-    gchar* name = nullptr;
-    g_object_get(gtk_settings_get_default(), "gtk-theme-name", &name, nullptr);
-    theme = name ? name : "";
-    g_free(name);
-  }
-  auto asset = [&](const char* file) {
-    return "/org/gtk/libgtk/theme/" + theme + "/assets/" + file;
-  };
-  auto built_in = [&](const char* file) {
-    return g_resources_get_info(asset(file).c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr,
-                                nullptr) != FALSE;
-  };
-  // A dark variant named as a theme of its own has its assets with the light one.
-  const std::string dark = "-dark";
-  if (!built_in("check-symbolic.symbolic.png") && theme.ends_with(dark)) {
-    theme.erase(theme.size() - dark.size());
-  }
-  if (!built_in("check-symbolic.symbolic.png")) return;
-  auto image = [&](const char* file) {
-    return "-gtk-recolor(url(\"resource://" + asset(file) + "\"))";
-  };
-  const std::string css =
-      "check:checked { -gtk-icon-source: " + image("check-symbolic.symbolic.png") + "; }";
-  GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
-                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
-}
 
 class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
  public:
