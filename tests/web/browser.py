@@ -573,9 +573,9 @@ class Browser:
     def call_all(self, calls, session=None):
         return self._connection.call_all(calls, {"sessionId": session} if session else None)
 
-    def new_page(self, url="about:blank", new_window=False):
+    def new_page(self, url="about:blank"):
         """A page of its own, attached, with the Page and Runtime domains on."""
-        target = self.call("Target.createTarget", url="about:blank", newWindow=new_window)
+        target = self.call("Target.createTarget", url="about:blank")
         attached = self.call("Target.attachToTarget", targetId=target["targetId"], flatten=True)
         session = Session(self, attached["sessionId"])
         session.target_id = target["targetId"]

@@ -161,7 +161,8 @@ var QW = {
       e.preventDefault();
       flags |= QW.APPLY_EDIT_KEY;
     }
-    QW.push(QW.KEY_DOWN, QW.idOf(el), 0, vk, flags);
+    // The key goes to the control the backend has focused, whatever element the page says.
+    QW.push(QW.KEY_DOWN, 0, 0, vk, flags);
   },
   // Whether the loop has facts still to take, or is not waiting for them.
   behind: function() { return QW.facts.length > 0 || !QW.wake; },

@@ -19,7 +19,7 @@ namespace widgets::web {
 // from here.
 enum class FactKind {
   kNone = 0,
-  kKeyDown = 1,        // code: the key; flags: the modifiers; target: where it went down
+  kKeyDown = 1,        // code: the key; flags: the modifiers (it goes to the focused control)
   kKeyUp = 2,          // code, flags
   kChar = 3,           // code: the character about to be typed
   kFocusIn = 4,        // target
