@@ -59,8 +59,9 @@ class BrowserError(Exception):
 # The page's files.
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    # Python 3.11 gives .wasm its media type itself; .js as the current name of its type.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".js": "text/javascript"}
     # Seconds before each answer, and bytes per second of its body (0: as fast as it goes).
     latency = 0.0
     rate = 0
