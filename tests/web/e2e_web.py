@@ -118,9 +118,18 @@ class Quillet:
         wait_for(lambda: self.state()["focus"] == "field1", "the first field's focus")
 
     def page_text(self):
-        """What the page shows where the window goes, as long as no window is there."""
-        return self.page.evaluate("document.querySelector('.qw-window') ? null : "
-                                  "(document.getElementById('quillet') || {}).innerText")
+        """What the page shows where the window goes, as long as no window is there. Before the
+        page is first laid out (its style sheet still on its way from a slow host), Firefox
+        answers innerText with the whole text content, the <noscript> message's markup included,
+        which no one sees: that part is left out."""
+        return self.page.evaluate(
+            "(function (main) {"
+            "  if (document.querySelector('.qw-window') || !main) return null;"
+            "  var text = main.innerText, hidden = main.querySelector('noscript');"
+            "  if (hidden && text.endsWith(hidden.textContent))"
+            "    text = text.slice(0, text.length - hidden.textContent.length);"
+            "  return text;"
+            "})(document.getElementById('quillet'))")
 
     def safe_state(self):
         try:
