@@ -12,6 +12,7 @@
 
 #include "app/quillet_fixture.h"
 #include "operations.h"
+#include "window_fields.h"
 
 namespace {
 
@@ -32,26 +33,11 @@ bench::Shown Read(const Quillet& q) {
   return shown;
 }
 
-widgets::Edit& FieldOf(const Quillet& q, bench::Field field) {
-  const Tfrm_Main& w = q.Window();
-  switch (field) {
-    case bench::Field::kAddress:
-      return *w.edt_1;
-    case bench::Field::kCV17:
-      return *w.edt_2;
-    case bench::Field::kCV18:
-      return *w.edt_3;
-    case bench::Field::kValue:
-      break;
-  }
-  return *w.edt_4;
-}
-
 // Types each entry in turn into the operation's field (untimed), then times Enter; the window
 // must show the entry confirmed, and no message.
 void TimeConfirm(benchmark::State& state, const bench::Confirm& operation) {
   Quillet q;
-  widgets::Edit& edit = FieldOf(q, operation.field);
+  widgets::Edit& edit = bench::FieldOf(q.Window(), operation.field);
   bool odd = false;
   for (auto _ : state) {
     const char* entry = operation.entries[odd ? 1 : 0];

@@ -16,6 +16,7 @@
 #include "widgets/application.h"
 #include "widgets/headless/backend.h"
 #include "widgets/headless/user.h"
+#include "window_fields.h"
 
 namespace {
 
@@ -88,21 +89,6 @@ void Expect(bool condition, const char* what) {
   g_ok = false;
 }
 
-widgets::Edit& FieldOf(bench::Field field) {
-  const Tfrm_Main& w = *frm_Main;
-  switch (field) {
-    case bench::Field::kAddress:
-      return *w.edt_1;
-    case bench::Field::kCV17:
-      return *w.edt_2;
-    case bench::Field::kCV18:
-      return *w.edt_3;
-    case bench::Field::kValue:
-      break;
-  }
-  return *w.edt_4;
-}
-
 bench::Shown Read() {
   const Tfrm_Main& w = *frm_Main;
   bench::Shown shown{w.edt_1->Text(), w.edt_2->Text(), w.edt_3->Text(), w.edt_4->Text()};
@@ -115,7 +101,7 @@ bench::Shown Read() {
 // Types the operation's entry into its field, then counts what Enter sets off; the window must
 // show the entry confirmed.
 void Confirm(widgets::headless::User& user, const bench::Confirm& operation, int entry) {
-  user.Click(FieldOf(operation.field));
+  user.Click(bench::FieldOf(*frm_Main, operation.field));
   user.Clear();
   user.Type(operation.entries[entry]);
   g_counts = {};
