@@ -276,18 +276,18 @@ class Page:
     def type(self, text):
         self.send_keys(strokes_of_text(text))
 
-    def press_back_to_back(self, presses, composed=None):
+    def press_back_to_back(self, presses, composed=()):
         """Presses (key, modifiers) one after another, as fast as keys can come; then, just as
-        fast, composed: (steps, text) an input method composes and commits (compose)."""
+        fast, the compositions in composed, each (steps, text) as compose takes them."""
         keys = []
         for key, modifiers in presses:
             keys += strokes(key, modifiers)
         if composed:
-            self._keys_then_composed(keys, *composed)
+            self._keys_then_composed(keys, list(composed))
         else:
             self.send_keys(keys, at_once=True)
 
-    def _keys_then_composed(self, keys, steps, text):
+    def _keys_then_composed(self, keys, compositions):
         raise NotImplementedError
 
     def wait_for(self, expression, what, timeout=10.0):
@@ -481,9 +481,11 @@ class Session(Page):
                                                  selectionEnd=len(step))) for step in steps] + [
             ("Input.insertText", dict(text=text))]
 
-    def _keys_then_composed(self, keys, steps, text):
+    def _keys_then_composed(self, keys, compositions):
         calls = [("Input.dispatchKeyEvent", self._key_event(*k)) for k in keys]
-        self.browser.call_all(calls + self._composition(steps, text), session=self.id)
+        for steps, text in compositions:
+            calls += self._composition(steps, text)
+        self.browser.call_all(calls, session=self.id)
 
     def move(self, x, y):
         self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
@@ -685,7 +687,7 @@ _AS_JSON_NOW = "(() => JSON.stringify(%s))()"
 # The script's arguments: the keys (kind, KeyboardEvent's init), then the composition's steps
 # and its commit (null: none).
 _GECKO_INPUT = """(() => {
-  const [keys, steps, commit] = %s;
+  const [keys, compositions] = %s;
   const tip = Cc["@mozilla.org/text-input-processor;1"]
       .createInstance(Ci.nsITextInputProcessor);
   if (!tip.beginInputTransactionForTests(window)) return "busy";
@@ -693,12 +695,14 @@ _GECKO_INPUT = """(() => {
     const event = new KeyboardEvent(kind === "keyDown" ? "keydown" : "keyup", init);
     if (kind === "keyDown") tip.keydown(event); else tip.keyup(event);
   }
-  for (const step of steps) {
-    tip.setPendingCompositionString(step);
-    tip.appendClauseToPendingComposition(step.length, tip.ATTR_RAW_CLAUSE);
-    tip.flushPendingComposition();
+  for (const [steps, commit] of compositions) {
+    for (const step of steps) {
+      tip.setPendingCompositionString(step);
+      tip.appendClauseToPendingComposition(step.length, tip.ATTR_RAW_CLAUSE);
+      tip.flushPendingComposition();
+    }
+    tip.commitCompositionWith(commit);
   }
-  if (commit !== null) tip.commitCompositionWith(commit);
   return "done";
 })()"""
 
@@ -734,19 +738,19 @@ class FirefoxPage(Page):
 
     def send_keys(self, keys, at_once=False):
         if at_once:
-            self._in_browser(keys, [], None)
+            self._in_browser(keys, [])
             return
         self.browser.call("input.performActions", context=self.context,
                           actions=_key_actions(keys))
 
-    def _keys_then_composed(self, keys, steps, text):
-        self._in_browser(keys, steps, text)
+    def _keys_then_composed(self, keys, compositions):
+        self._in_browser(keys, compositions)
 
-    def _in_browser(self, keys, steps, commit):
+    def _in_browser(self, keys, compositions):
         events = [(kind, {"key": k.shifted if modifiers & SHIFT and k.shifted else k.key,
                           "code": k.code, "keyCode": k.vk})
                   for kind, k, modifiers in keys]
-        script = _GECKO_INPUT % json.dumps([events, steps, commit])
+        script = _GECKO_INPUT % json.dumps([events, compositions])
         result = self.browser.call("script.evaluate", expression=script,
                                    target={"context": self.browser.chrome()},
                                    awaitPromise=False)
@@ -761,7 +765,7 @@ class FirefoxPage(Page):
         self.compose([], text)
 
     def compose(self, steps, text):
-        self._in_browser([], steps, text)
+        self._in_browser([], [(steps, text)])
 
     def click(self, x, y):
         self.browser.clicks.before(x, y)
@@ -951,9 +955,10 @@ class WebKitPage(Page):
         return (strokes(Key.of_char("u"), CTRL | SHIFT) + strokes_of_text("%x" % ord(c)) +
                 strokes(KEYS["Space"]))
 
-    def _keys_then_composed(self, keys, steps, text):
-        for c in text:
-            keys = keys + self._composing(c)
+    def _keys_then_composed(self, keys, compositions):
+        for _, text in compositions:
+            for c in text:
+                keys = keys + self._composing(c)
         self.send_keys(keys)
 
     def click(self, x, y):

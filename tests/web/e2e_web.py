@@ -368,9 +368,17 @@ def scenario_input_method(q):
     wait_for(lambda: q.cv_value() == "421", "421 typed")
     q.settle()
     q.page.press_back_to_back([(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
-                              composed=(["5"], "5"))
+                              composed=[(["5"], "5")])
     q.settle()
     expect(q.cv_value(), "542", "Backspace and Home, then the composed 5")
+    # A composition that begins before the last one's text has been typed.
+    q.select_all_of(0)
+    q.page.press_back_to_back([], composed=[(["1"], "1"), (["2"], "2"), (["x"], "x")])
+    box = q.wait_for_box()
+    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
+    q.dismiss("OK")
+    q.back_to_main()
+    expect(q.cv_value(), "12", "two compositions back to back, then the letter refused")
 
 
 def scenario_keys_in_the_order_typed(q):

@@ -221,6 +221,14 @@ var QW = {
   onCompositionStart: function(e) {
     var el = QW.controlOf(e.target);
     if (!QW.isField(el)) return;
+    if (el.qwBefore) {
+      // The last composition's text is still to be typed: the field shows it only as the
+      // input method left it. This one goes back to the same text and selection, and what
+      // the loop types before it is typed there.
+      QW.composing = el.qwBefore;
+      el.qwBefore = null;
+      return;
+    }
     QW.composing = {el: el, value: el.value, start: el.selectionStart, end: el.selectionEnd,
                     backward: el.selectionDirection === "backward"};
   },
