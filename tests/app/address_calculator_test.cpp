@@ -5,7 +5,7 @@
 
 namespace {
 
-using widgets::headless::Answer;
+using contract::Answer;
 
 struct Fields {
   std::string address, cv17, cv18;
@@ -126,9 +126,9 @@ TEST(AddressCalculator, UnconvertibleTextInTheOtherCVStopsAfterTheFirstWrite) {
   q.user.Type("0200");
   q.user.Enter();  // CV17 is written as 200, then reading CV18 fails
   EXPECT_EQ(Read(w), (Fields{"3", "200", "3z"}));
-  ASSERT_EQ(q.backend.shown.size(), 1u);
-  EXPECT_EQ(q.backend.shown[0].icon, widgets::MessageBoxIcon::kError);
-  EXPECT_EQ(q.backend.shown[0].text.rfind("\"3z\" is an invalid integer.", 0), 0u);
+  ASSERT_EQ(q.boxes.Shown().size(), 1u);
+  EXPECT_EQ(q.boxes.Shown()[0].icon, widgets::MessageBoxIcon::kError);
+  EXPECT_EQ(q.boxes.Shown()[0].text.rfind("\"3z\" is an invalid integer.", 0), 0u);
   EXPECT_FALSE(q.backend.Exited());
 }
 
@@ -138,8 +138,8 @@ TEST(AddressCalculator, UnconvertibleAddressStopsBeforeAnyWrite) {
   q.user.Paste("$");  // replaces the selected "3"
   q.user.Enter();
   EXPECT_EQ(Read(w), (Fields{"$", "192", "3"}));
-  ASSERT_EQ(q.backend.shown.size(), 1u);
-  EXPECT_EQ(q.backend.shown[0].text.rfind("\"$\" is an invalid integer.", 0), 0u);
+  ASSERT_EQ(q.boxes.Shown().size(), 1u);
+  EXPECT_EQ(q.boxes.Shown()[0].text.rfind("\"$\" is an invalid integer.", 0), 0u);
 }
 
 }  // namespace

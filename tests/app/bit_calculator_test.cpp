@@ -8,7 +8,7 @@
 
 namespace {
 
-using widgets::headless::Answer;
+using contract::Answer;
 
 TEST(BitCalculator, ClickingABoxAddsItsWeight) {
   // Bits 0 and 1 are ticked at start; ticking bit 3 gives 1 + 2 + 8.

@@ -5,16 +5,13 @@
 
 #include "app/quillet_fixture.h"
 #include "core/conversion.h"
+#include "support/window_fields.h"
 
 namespace {
 
-using widgets::headless::Answer;
+using contract::Answer;
 
 const char* const kFilterMessage = "Use only numerical characters, Backspace, Delete or Enter";
-
-std::vector<widgets::Edit*> Fields(Tfrm_Main& w) {
-  return {w.edt_1, w.edt_2, w.edt_3, w.edt_4};
-}
 
 TEST(Filter, RefusesEveryOtherCharacterInEveryFieldAndChangesNothing) {
   struct Case {
@@ -30,7 +27,7 @@ TEST(Filter, RefusesEveryOtherCharacterInEveryFieldAndChangesNothing) {
   };
   for (const Case& c : cases) {
     Quillet q;
-    for (widgets::Edit* field : Fields(q.Window())) {
+    for (widgets::Edit* field : support::FieldsInTabOrder(q.Window())) {
       SCOPED_TRACE(std::string(c.name) + " in " + field->Name());
       q.user.Click(*field);
       const std::string before = field->Text();
@@ -44,8 +41,8 @@ TEST(Filter, RefusesEveryOtherCharacterInEveryFieldAndChangesNothing) {
 TEST(Filter, TheMessageIsAPlainBoxCaptionedWithTheProgramsName) {
   Quillet q;
   q.user.Type("a");
-  ASSERT_EQ(q.backend.shown.size(), 1u);
-  const auto& box = q.backend.shown[0];
+  ASSERT_EQ(q.boxes.Shown().size(), 1u);
+  const auto& box = q.boxes.Shown()[0];
   EXPECT_EQ(box.caption, "quillet");
   EXPECT_EQ(box.icon, widgets::MessageBoxIcon::kNone);
   EXPECT_EQ(box.buttons, widgets::MessageBoxButtons::kOk);
@@ -127,8 +124,8 @@ TEST(ErrorReport, ElevenNinesGiveTheReportAndOkGoesOn) {
   Quillet q;
   widgets::Edit& field = *q.Window().edt_4;
   q.Confirm(field, "99999999999");
-  ASSERT_EQ(q.backend.shown.size(), 1u);
-  const auto& box = q.backend.shown[0];
+  ASSERT_EQ(q.boxes.Shown().size(), 1u);
+  const auto& box = q.boxes.Shown()[0];
   EXPECT_EQ(box.caption, "quillet");
   EXPECT_EQ(box.icon, widgets::MessageBoxIcon::kError);
   EXPECT_EQ(box.buttons, widgets::MessageBoxButtons::kOkCancel);
@@ -156,11 +153,11 @@ TEST(ErrorReport, EnterOnOkGoesOnWithoutRaisingTheReportAgain) {
   widgets::Edit& field = *q.Window().edt_4;
   q.Answer(Answer::kEnter);
   q.Confirm(field, "99999999999");
-  EXPECT_EQ(q.backend.shown.size(), 1u);
+  EXPECT_EQ(q.boxes.Shown().size(), 1u);
   EXPECT_EQ(field.Text(), "99999999999");
   // A real Enter afterwards is a confirmation again.
   q.user.Enter();
-  EXPECT_EQ(q.backend.shown.size(), 2u);
+  EXPECT_EQ(q.boxes.Shown().size(), 2u);
 }
 
 TEST(ErrorReport, TheEnterThatAnswersItConfirmsTheFieldTheFocusMovedTo) {
@@ -171,8 +168,8 @@ TEST(ErrorReport, TheEnterThatAnswersItConfirmsTheFieldTheFocusMovedTo) {
   q.user.Paste("abc");  // over the selected "3"
   q.Answer(Answer::kEnter);
   q.user.Tab();
-  ASSERT_EQ(q.backend.shown.size(), 1u);
-  EXPECT_EQ(q.backend.shown[0].text.rfind("\"abc\" is an invalid integer.", 0), 0u);
+  ASSERT_EQ(q.boxes.Shown().size(), 1u);
+  EXPECT_EQ(q.boxes.Shown()[0].text.rfind("\"abc\" is an invalid integer.", 0), 0u);
   EXPECT_EQ(q.Focused(), w.edt_2);
   EXPECT_EQ(w.edt_1->Text(), "3");
   EXPECT_FALSE(q.backend.Exited());
@@ -185,14 +182,14 @@ TEST(ErrorReport, QuotesTheWholeTextEvenWithANulInside) {
                                  "2",
                                  3));
   q.user.Enter();
-  ASSERT_EQ(q.backend.shown.size(), 1u);
+  ASSERT_EQ(q.boxes.Shown().size(), 1u);
   const std::string expected = "\"" +
                                std::string(
                                    "1\0"
                                    "2",
                                    3) +
                                "\" is an invalid integer.\r\n";
-  EXPECT_EQ(q.backend.shown[0].text.substr(0, expected.size()), expected);
+  EXPECT_EQ(q.boxes.Shown()[0].text.substr(0, expected.size()), expected);
 }
 
 TEST(ErrorReport, CancelEscapeAndCloseEndTheProgramWithStatusZero) {
@@ -205,11 +202,11 @@ TEST(ErrorReport, CancelEscapeAndCloseEndTheProgramWithStatusZero) {
     q.user.Tab();
     EXPECT_TRUE(q.backend.Exited());
     EXPECT_EQ(q.backend.ExitStatus(), 0);
-    ASSERT_EQ(q.backend.shown.size(), 1u);
-    EXPECT_EQ(q.backend.shown[0].text.substr(0, 26), "\"3x\" is an invalid integer");
+    ASSERT_EQ(q.boxes.Shown().size(), 1u);
+    EXPECT_EQ(q.boxes.Shown()[0].text.substr(0, 26), "\"3x\" is an invalid integer");
     // Nothing runs after the end: further input is not delivered.
     q.user.Type("a");
-    EXPECT_EQ(q.backend.shown.size(), 1u);
+    EXPECT_EQ(q.boxes.Shown().size(), 1u);
   }
 }
 
@@ -240,10 +237,10 @@ TEST(ErrorReport, PastedTextEitherConvertsOrIsReportedWithTheFieldLeftAsPasted) 
     ASSERT_FALSE(q.backend.Exited());
     EXPECT_EQ(field.Text(), c.field_after);
     const bool reported =
-        !q.backend.shown.empty() && q.backend.shown[0].icon == widgets::MessageBoxIcon::kError;
+        !q.boxes.Shown().empty() && q.boxes.Shown()[0].icon == widgets::MessageBoxIcon::kError;
     EXPECT_EQ(reported, c.reported);
     if (reported) {
-      EXPECT_EQ(q.backend.shown[0].text.rfind("\"" + c.pasted + "\" is an invalid integer.", 0),
+      EXPECT_EQ(q.boxes.Shown()[0].text.rfind("\"" + c.pasted + "\" is an invalid integer.", 0),
                 0u);
       EXPECT_EQ(q.Bits(), BitsOf(3));
     } else {

@@ -3,6 +3,7 @@
 #include "app/program.h"
 
 Quillet::Quillet() {
+  contract::AnswerBoxes(backend, boxes);
   StartQuillet(app);
   app.Run();
 }
@@ -31,8 +32,7 @@ void Quillet::Confirm(widgets::Edit& field, std::string_view text) {
 
 std::vector<std::string> Quillet::Shown() {
   std::vector<std::string> texts;
-  for (const auto& box : backend.shown) texts.push_back(box.text);
-  backend.shown.clear();
+  for (const auto& box : boxes.TakeShown()) texts.push_back(box.text);
   return texts;
 }
 

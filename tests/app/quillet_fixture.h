@@ -9,6 +9,7 @@
 #include "widgets/application.h"
 #include "widgets/headless/backend.h"
 #include "widgets/headless/user.h"
+#include "widgets/headless_user.h"
 
 class Quillet {
  public:
@@ -26,7 +27,7 @@ class Quillet {
   // Retypes the field and presses Enter.
   void Confirm(widgets::Edit& field, std::string_view text);
   // Answers the next box shown.
-  void Answer(widgets::headless::Answer answer) { backend.answers.push_back(answer); }
+  void Answer(contract::Answer answer) { boxes.Queue(answer); }
 
   // The texts of the boxes shown so far, oldest first; Shown() also clears the record.
   std::vector<std::string> Shown();
@@ -38,6 +39,7 @@ class Quillet {
   widgets::Control* Focused() const { return backend.Focused(); }
 
   widgets::headless::Backend backend;
+  contract::BoxAnswers boxes;
   widgets::Application app{backend};
   widgets::headless::User user{backend};
 };

@@ -161,6 +161,8 @@ namespace {
 
 TEST(Program, RunsItsLoopUntilTheWindowClosesAndExitsWithZero) {
   widgets::headless::Backend backend;
+  contract::BoxAnswers boxes;
+  contract::AnswerBoxes(backend, boxes);
   widgets::headless::User user(backend);
   bool was_shown = false;
   backend.QueueInput([&] {
@@ -171,7 +173,7 @@ TEST(Program, RunsItsLoopUntilTheWindowClosesAndExitsWithZero) {
   EXPECT_EQ(RunQuillet(backend), 0);
   EXPECT_TRUE(was_shown);
   EXPECT_TRUE(backend.QuitRequested());
-  EXPECT_TRUE(backend.shown.empty());
+  EXPECT_TRUE(boxes.Shown().empty());
   frm_Main = nullptr;
 }
 
@@ -185,15 +187,17 @@ TEST(Program, ExitsWithTheStatusTheApplicationEndedWith) {
   }
   {
     widgets::headless::Backend backend;
+    contract::BoxAnswers boxes;
+    contract::AnswerBoxes(backend, boxes);
+    boxes.Queue(contract::Answer::kClickCancel);
     widgets::headless::User user(backend);
-    backend.answers.push_back(widgets::headless::Answer::kClickCancel);
     backend.QueueInput([&] {
       user.Type("99999999999");
       user.Press(widgets::keys::kEnter);
     });
     EXPECT_EQ(RunQuillet(backend), 0);
-    ASSERT_EQ(backend.shown.size(), 1u);
-    EXPECT_EQ(backend.shown[0].icon, widgets::MessageBoxIcon::kError);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].icon, widgets::MessageBoxIcon::kError);
     EXPECT_TRUE(backend.Exited());
     EXPECT_EQ(backend.ExitStatus(), 0);
   }

@@ -35,6 +35,22 @@ quillet_add_tier(widgets.win32.i686 LABELS widgets wine TIMEOUT 600 NEEDS_32BIT
   HINT "${quillet_wine32_hint}"
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine" --alone "${quillet_win32_contract_i686}")
 
+# sessions.wine: the random sessions of tests/sessions (the same actions, the same rules after
+# every action) on the Win32 backend with real input, the x86_64 build; sessions.win32: the same
+# built for i686 by the release's compiler, under 32-bit wine. About a minute each.
+# QUILLET_SESSION_SEED, QUILLET_SESSION_ACTIONS and QUILLET_SESSION_COUNT reach the program
+# through wine.
+set(quillet_win32_sessions "${QUILLET_WIN64_DIR}/tests/win32/sessions_win32_test.exe")
+quillet_add_tier(sessions.wine LABELS sessions wine TIMEOUT 600
+  PROGRAMS ${quillet_wine_tools} FILES "${quillet_win32_sessions}" HINT "${quillet_win64_hint}"
+  COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine" --alone "${quillet_win32_sessions}")
+set(quillet_win32_sessions_i686 "${QUILLET_WIN32_DIR}/tests/win32/sessions_win32_test.exe")
+quillet_add_tier(sessions.win32 LABELS sessions wine TIMEOUT 600 NEEDS_32BIT
+  PROGRAMS ${quillet_wine_tools}
+  FILES "${quillet_wine32_loader}" "${quillet_win32_sessions_i686}"
+  HINT "${quillet_wine32_hint}"
+  COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-under-wine" --alone "${quillet_win32_sessions_i686}")
+
 # e2e.wine: the real quillet.exe, driven by quillet_e2e_driver.exe with real input. Ten
 # thousand confirmations take about two minutes under wine: e2e.wine_leaks, a run of their own.
 # One run takes a minute or two; the runner's own stage limits end well before the timeout.

@@ -39,8 +39,7 @@
 
 namespace {
 
-using BoxAnswer = widgets::headless::Answer;
-using widgets::headless::ShownBox;
+using contract::ShownBox;
 
 constexpr double kWaitSeconds = 10;
 
@@ -224,8 +223,8 @@ class GtkUser : public ContractUser {
 
   void Pump() override { Settle(); }
 
-  void Answer(BoxAnswer answer) override { answers_.push_back(answer); }
-  std::vector<ShownBox> Shown() override { return shown_; }
+  void Answer(contract::Answer answer) override { boxes_.Queue(answer); }
+  std::vector<ShownBox> Shown() override { return boxes_.Shown(); }
 
   // Read from the test itself, the state is read once the display has caught up; from inside
   // a handler, as it stands.
@@ -605,51 +604,52 @@ class GtkUser : public ContractUser {
     }
   }
 
+  // The box's buttons clicked, its keys pressed, its close box clicked (on X11 the window
+  // manager's close message, as the close box sends it).
+  class Hands : public contract::BoxHands {
+   public:
+    Hands(GtkUser& user, GtkDialog* dialog) : user_(user), dialog_(dialog) {}
+    void ClickOk() override { ClickResponse(GTK_RESPONSE_OK); }
+    void ClickCancel() override { ClickResponse(GTK_RESPONSE_CANCEL); }
+    void PressEnter() override {
+      user_.keys_expected_ = user_.keys_ + 2;
+      user_.enter_release_pending_ = true;
+      Key(XK_Return, true);
+      XFlush(X());
+    }
+    void PressEscape() override {
+      Key(XK_Escape, true);
+      Key(XK_Escape, false);
+      XFlush(X());
+    }
+    void ClickCloseBox() override {
+      if (Wayland()) {
+        user_.ClickCloseBox(GTK_WIDGET(dialog_));
+      } else {
+        user_.SendDelete(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog_))));
+      }
+    }
+
+   private:
+    void ClickResponse(GtkResponseType response) {
+      GtkWidget* button = gtk_dialog_get_widget_for_response(dialog_, response);
+      user_.ClickAt(button, gtk_widget_get_allocated_width(button) / 2,
+                    gtk_widget_get_allocated_height(button) / 2);
+    }
+
+    GtkUser& user_;
+    GtkDialog* dialog_;
+  };
+
   void AnswerBox(GtkDialog* dialog) {
     ShownBox box;
     box.caption = gtk_window_get_title(GTK_WINDOW(dialog));
     Read(gtk_dialog_get_content_area(dialog), box);
-    GtkWidget* ok = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_OK);
-    GtkWidget* cancel = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CANCEL);
-    box.buttons = cancel ? widgets::MessageBoxButtons::kOkCancel : widgets::MessageBoxButtons::kOk;
-    box.answer = BoxAnswer::kClickOk;
-    if (!answers_.empty()) {
-      box.answer = answers_.front();
-      answers_.erase(answers_.begin());
-    }
-    shown_.push_back(box);
-    switch (box.answer) {
-      case BoxAnswer::kClickOk:
-        ClickAt(ok, gtk_widget_get_allocated_width(ok) / 2,
-                gtk_widget_get_allocated_height(ok) / 2);
-        break;
-      case BoxAnswer::kClickCancel:
-        if (!cancel) {
-          ADD_FAILURE() << "Cancel answered to a box without Cancel: " << box.text;
-          cancel = ok;
-        }
-        ClickAt(cancel, gtk_widget_get_allocated_width(cancel) / 2,
-                gtk_widget_get_allocated_height(cancel) / 2);
-        break;
-      case BoxAnswer::kEnter:
-        keys_expected_ = keys_ + 2;
-        enter_release_pending_ = true;
-        Key(XK_Return, true);
-        XFlush(X());
-        break;
-      case BoxAnswer::kEscape:
-        Key(XK_Escape, true);
-        Key(XK_Escape, false);
-        XFlush(X());
-        break;
-      case BoxAnswer::kCloseButton:
-        if (Wayland()) {
-          ClickCloseBox(GTK_WIDGET(dialog));
-        } else {
-          SendDelete(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dialog))));
-        }
-        break;
-    }
+    box.buttons = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CANCEL)
+                      ? widgets::MessageBoxButtons::kOkCancel
+                      : widgets::MessageBoxButtons::kOk;
+    Hands hands(*this, dialog);
+    boxes_.Give(box, hands);
   }
 
   TestBackend backend_;
@@ -661,8 +661,7 @@ class GtkUser : public ContractUser {
   bool box_to_focus_ = false;
   guint map_signal_ = 0;
   gulong map_hook_ = 0;
-  std::vector<BoxAnswer> answers_;
-  std::vector<ShownBox> shown_;
+  contract::BoxAnswers boxes_;
   GtkDialog* box_ = nullptr;
   gint64 box_deadline_ = 0;
   guint answering_ = 0;

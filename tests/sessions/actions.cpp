@@ -5,9 +5,9 @@
 namespace sessions {
 
 namespace keys = widgets::keys;
+using contract::Answer;
 using support::DigitCase;
 using support::InBase;
-using widgets::headless::Answer;
 
 std::optional<char32_t> CharacterOf(const Action& a) {
   if (a.kind == Kind::kType) return a.c;

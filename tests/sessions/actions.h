@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "contract_boxes.h"
 #include "support/dice.h"
 #include "widgets/backend.h"
-#include "widgets/headless/backend.h"
 #include "widgets/keys.h"
 
 namespace sessions {
@@ -37,7 +37,7 @@ class ActionDice {
   // clearing the field, leaving the window and coming back.
   Action Next();
   // How the user answers a box: every way it can be dismissed, Cancel only where it has one.
-  widgets::headless::Answer AnswerFor(widgets::MessageBoxButtons buttons);
+  contract::Answer AnswerFor(widgets::MessageBoxButtons buttons);
 
  private:
   char32_t AnyCharacter();

@@ -9,7 +9,7 @@
 namespace sessions {
 
 namespace keys = widgets::keys;
-using widgets::headless::Answer;
+using contract::Answer;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "actions.h"
-#include "widgets/headless/backend.h"
+#include "contract_boxes.h"
 #include "window.h"
 
 namespace sessions {
@@ -17,7 +17,7 @@ std::string Quoted(const std::string& text);
 // The fields' texts and the ticked bits, bit 7 first.
 std::string Describe(const State& s);
 std::string Describe(const Action& a);
-std::string AnswerName(widgets::headless::Answer a);
+std::string AnswerName(contract::Answer a);
 // "address", "bit 3", "none" or "?".
 std::string ControlName(int control);
 
@@ -27,7 +27,7 @@ class Replay {
   Replay(std::ostream& out, bool verbose) : out_(out), verbose_(verbose) {}
 
   void Action(int index, const sessions::Action& a);
-  void BoxShown(const std::string& text, widgets::headless::Answer answer);
+  void BoxShown(const std::string& text, contract::Answer answer);
   void Confirmed(int field, const std::string& text, bool threw, const std::string& what);
   void After(const State& s, int focused);
   void Failed(const std::string& what);

@@ -10,7 +10,7 @@
 namespace sessions {
 
 namespace keys = widgets::keys;
-using widgets::headless::Answer;
+using contract::Answer;
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "actions.h"
+#include "contract_boxes.h"
 #include "widgets/backend.h"
-#include "widgets/headless/backend.h"
 #include "window.h"
 
 namespace sessions {
@@ -18,7 +18,7 @@ namespace sessions {
 struct Box {
   std::string text;
   widgets::MessageBoxIcon icon;
-  widgets::headless::Answer answer;
+  contract::Answer answer;
   State at;
 };
 

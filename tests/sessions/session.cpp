@@ -1,6 +1,7 @@
-// A random session: the program on the headless backend, driven by a seeded stream of actions
-// (actions.h), each recorded as it happens and checked against the window's rules (rules.h),
-// and printed as it runs when asked (replay.h).
+// A random session: the program on the backend of the user it is given (the simulated one of the
+// headless backend, or a real one's), driven by a seeded stream of actions (actions.h), each
+// recorded as it happens and checked against the window's rules (rules.h), and printed as it
+// runs when asked (replay.h).
 #include "session.h"
 
 #include <exception>
@@ -13,42 +14,30 @@
 #include "app/program.h"
 #include "replay.h"
 #include "rules.h"
+#include "support/window_fields.h"
 #include "widgets/application.h"
 #include "widgets/check_box.h"
 #include "widgets/edit.h"
-#include "widgets/headless/backend.h"
-#include "widgets/headless/user.h"
 #include "widgets/headless/utf.h"
 #include "window.h"
 
 namespace sessions {
 namespace {
 
-using widgets::headless::Answer;
-
-// The headless backend, with each box answered when it comes up, as the session's dice say.
-class DiceBackend : public widgets::headless::Backend {
- public:
-  std::function<Answer(const widgets::MessageBoxRequest&)> on_box;
-
-  widgets::BoxDismissal ShowMessageBox(const widgets::MessageBoxRequest& request) override {
-    answers.clear();
-    answers.push_back(on_box(request));
-    return Backend::ShowMessageBox(request);
-  }
-};
+using contract::Answer;
 
 class Session {
  public:
-  Session(std::uint64_t seed, bool verbose) : dice_(seed), replay_(std::cout, verbose) {
-    backend_.on_box = [this](const widgets::MessageBoxRequest& r) { return BoxShown(r); };
+  Session(SessionUser& user, std::uint64_t seed, bool verbose)
+      : dice_(seed), replay_(std::cout, verbose), user_(user), app_(user.GetBackend()) {
+    user_.AnswerWith([this](const contract::ShownBox& box) { return BoxShown(box); });
     StartQuillet(app_);
     app_.Run();
     for (int f = 0; f < kFields; ++f) WatchConfirms(f);
   }
 
   ~Session() {
-    if (!app_.Terminated() && !backend_.Exited()) user_.Close();
+    if (!app_.Terminated() && !user_.Exited()) user_.Close();
     frm_Main = nullptr;
   }
 
@@ -56,12 +45,12 @@ class Session {
     SessionResult result;
     current_.kind = Kind::kStart;
     Fail(CheckCaptions(Snap()));
-    for (int i = 0; i < actions && failure_.empty() && !backend_.Exited(); ++i) {
+    for (int i = 0; i < actions && failure_.empty() && !user_.Exited(); ++i) {
       index_ = i;
       Step(dice_.Next());
       result.actions_done = i + 1;
     }
-    if (backend_.Exited()) {
+    if (user_.Exited()) {
       result.ended_from_report = true;
       // Nothing runs after the end, whatever the user does.
       const State end = Snap();
@@ -84,9 +73,7 @@ class Session {
 
  private:
   widgets::Edit* Field(int f) const {
-    widgets::Edit* const fields[kFields] = {frm_Main->edt_1, frm_Main->edt_2, frm_Main->edt_3,
-                                            frm_Main->edt_4};
-    return fields[f];
+    return support::FieldsInTabOrder(*frm_Main)[static_cast<std::size_t>(f)];
   }
   widgets::CheckBox* Bit(int b) const {
     return frm_Main->chk_Bit[static_cast<std::size_t>(b)].get();
@@ -123,11 +110,11 @@ class Session {
     replay_.Failed(what);
   }
 
-  Answer BoxShown(const widgets::MessageBoxRequest& request) {
-    const Answer answer = dice_.AnswerFor(request.buttons);
-    if (backend_.Exited()) Fail("a box came up after the program ended: " + Quoted(request.text));
-    boxes_.push_back({request.text, request.icon, answer, Snap()});
-    replay_.BoxShown(request.text, answer);
+  Answer BoxShown(const contract::ShownBox& box) {
+    const Answer answer = dice_.AnswerFor(box.buttons);
+    if (user_.Exited()) Fail("a box came up after the program ended: " + Quoted(box.text));
+    boxes_.push_back({box.text, box.icon, answer, Snap()});
+    replay_.BoxShown(box.text, answer);
     return answer;
   }
 
@@ -135,7 +122,7 @@ class Session {
   void WatchConfirms(int f) {
     widgets::Edit* edit = Field(f);
     edit->on_editing_done = [this, f, handler = edit->on_editing_done](widgets::Control* sender) {
-      if (backend_.Exited()) Fail("a field was confirmed after the program ended");
+      if (user_.Exited()) Fail("a field was confirmed after the program ended");
       Confirm c{f, Field(f)->Text(), Snap(), {}, boxes_.size(), 0, false, {}};
       try {
         handler(sender);
@@ -194,19 +181,19 @@ class Session {
     sessions::Step step;
     step.action = a;
     step.before = Snap();
-    step.active = backend_.WindowActive();
-    step.focused = ControlOf(backend_.Focused());
+    step.active = user_.WindowActive();
+    step.focused = ControlOf(user_.Focused());
     step.remembered = ControlOf(frm_Main->ActiveControl());
     boxes_.clear();
     confirms_.clear();
 
     Perform(a);
-    step.ended = backend_.Exited();
-    step.exit_status = step.ended ? backend_.ExitStatus() : 0;
+    step.ended = user_.Exited();
+    step.exit_status = step.ended ? user_.ExitStatus() : 0;
     step.loop_ended = app_.Terminated();
     if (a.kind != Kind::kClose) {
       step.after = Snap();
-      step.focused_after = ControlOf(backend_.Focused());
+      step.focused_after = ControlOf(user_.Focused());
       replay_.After(step.after, step.focused_after);
     }
     step.boxes = boxes_;
@@ -216,9 +203,8 @@ class Session {
 
   ActionDice dice_;
   Replay replay_;
-  DiceBackend backend_;
-  widgets::Application app_{backend_};
-  widgets::headless::User user_{backend_};
+  SessionUser& user_;
+  widgets::Application app_;
 
   int index_ = 0;
   Action current_;
@@ -230,7 +216,7 @@ class Session {
 }  // namespace
 }  // namespace sessions
 
-SessionResult RunSession(std::uint64_t seed, int actions, bool verbose) {
-  sessions::Session session(seed, verbose);
+SessionResult RunSession(SessionUser& user, std::uint64_t seed, int actions, bool verbose) {
+  sessions::Session session(user, seed, verbose);
   return session.Run(actions);
 }

@@ -1,11 +1,13 @@
-// Random user sessions on the headless backend: a seeded stream of the user's actions (typing
-// any character, keys, clicks on the fields and boxes, pastes, leaving the window and coming
-// back, message boxes answered every way they can be), with the window's rules checked after
-// every action. A seed always gives the same session.
+// Random user sessions, on the headless backend or a real one: a seeded stream of the user's
+// actions (typing any character, keys, clicks on the fields and boxes, pastes, leaving the window
+// and coming back, message boxes answered every way they can be), with the window's rules checked
+// after every action. A seed always gives the same session.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "contract_user.h"
 
 struct SessionResult {
   int actions_done = 0;
@@ -15,6 +17,6 @@ struct SessionResult {
   std::string failure;
 };
 
-// Runs one session of up to `actions` actions, then closes the window. With verbose, prints
-// every action and what it showed.
-SessionResult RunSession(std::uint64_t seed, int actions, bool verbose);
+// Runs one session of up to `actions` actions on the program, started afresh on user's backend,
+// then closes the window. With verbose, prints every action and what it showed.
+SessionResult RunSession(SessionUser& user, std::uint64_t seed, int actions, bool verbose);

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace win_input {
@@ -41,10 +41,26 @@ inline INPUT KeyInput(WORD vk, bool up) {
 }
 
 // The keys pressed in order and let go of in reverse: a chord (Shift, Ctrl, then the key).
-inline std::vector<INPUT> ChordInputs(std::initializer_list<WORD> keys) {
+inline std::vector<INPUT> ChordInputs(const std::vector<WORD>& keys) {
   std::vector<INPUT> in;
   for (WORD vk : keys) in.push_back(KeyInput(vk, false));
-  for (auto it = keys.end(); it != keys.begin();) in.push_back(KeyInput(*--it, true));
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) in.push_back(KeyInput(*it, true));
+  return in;
+}
+
+// A character that no key types here (a control character, one beyond the layout), as an
+// input method or an on-screen keyboard gives it: each UTF-16 unit pressed and let go of.
+inline std::vector<INPUT> CharacterInputs(const std::wstring& units) {
+  std::vector<INPUT> in;
+  for (wchar_t unit : units) {
+    for (const DWORD up : {0ul, static_cast<DWORD>(KEYEVENTF_KEYUP)}) {
+      INPUT key{};
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = static_cast<WORD>(unit);
+      key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      in.push_back(key);
+    }
+  }
   return in;
 }
 

@@ -7,7 +7,8 @@
 var QT = {
   next: 1,
   replies: {},
-  // How the next boxes are answered (widgets::headless::Answer), and what the boxes showed.
+  // How the next boxes are answered (contract::Answer, in tests/widgets/contract_boxes.h), and
+  // what the boxes showed.
   answers: [],
   shown: [],
 

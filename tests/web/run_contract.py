@@ -31,9 +31,9 @@ import cpp_enums  # noqa: E402
 WAIT = 10.0  # seconds, for anything the page does in answer to input
 PAGE = "widgets_web_test.html"
 
-# How the test wants a box answered (widgets::headless::Answer, which the contract page passes on),
+# How the test wants a box answered (contract::Answer, which the contract page passes on),
 # and how the page marks a dialog's buttons (web.h's DialogAnswer): numbers from the headers.
-_ANSWER = cpp_enums.enum_values("src/widgets/headless/backend.h", "Answer")
+_ANSWER = cpp_enums.enum_values("tests/widgets/contract_boxes.h", "Answer")
 CLICK_OK, CLICK_CANCEL, ENTER, ESCAPE, CLOSE_BUTTON = (
     _ANSWER[name] for name in ("kClickOk", "kClickCancel", "kEnter", "kEscape", "kCloseButton"))
 _DIALOG = cpp_enums.enum_values("src/widgets/web/web.h", "DialogAnswer")

@@ -25,8 +25,8 @@
 
 namespace {
 
-using BoxAnswer = widgets::headless::Answer;
-using widgets::headless::ShownBox;
+using BoxAnswer = contract::Answer;
+using contract::ShownBox;
 
 // Asks the harness for an action (JSON) and waits until it is done.
 EM_ASYNC_JS(void, qt_act, (const char* json), { await QT.act(UTF8ToString(json)); });

@@ -19,7 +19,6 @@ namespace contract {
 namespace {
 
 using widgets::CheckBox;
-using widgets::headless::Answer;
 
 class Contract : public testing::TestWithParam<ContractBackend> {
  protected:
@@ -106,7 +105,7 @@ TEST_P(Contract, NoConfirmationOnDeactivationBoxesOrClose) {
 TEST_P(Contract, BoxesAreModalCaptionedWithTheTitleAndGiveTheFocusBack) {
   EXPECT_EQ(app.Title(), "cv-calc");
   widgets::ShowMessage("hello");
-  const std::vector<widgets::headless::ShownBox> shown = user->Shown();
+  const std::vector<ShownBox> shown = user->Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "cv-calc");
   EXPECT_EQ(shown[0].text, "hello");
@@ -209,7 +208,7 @@ TEST_P(Contract, TheEnterThatAnswersTheReportConfirmsAnyFieldButTheOneThatRaised
 TEST_P(Contract, AnErrorInAHandlerGoesToTheReportAndTheLoopGoesOn) {
   form->on_done = [] { throw std::runtime_error("broken."); };
   user->Enter();
-  const std::vector<widgets::headless::ShownBox> shown = user->Shown();
+  const std::vector<ShownBox> shown = user->Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].icon, widgets::MessageBoxIcon::kError);
   EXPECT_EQ(shown[0].text,

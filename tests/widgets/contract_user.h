@@ -1,6 +1,7 @@
 // The user of the contract tests: what a test does to the window and reads back from it, on
-// whichever backend runs it. The headless backend's simulated user implements it directly; the
-// GTK one with real input through the X server (tests/gtk/).
+// whichever backend runs it. The headless backend's simulated user implements it directly
+// (headless_user.h); the GTK, Win32 and web ones with real input (tests/gtk, tests/win32,
+// tests/web).
 #pragma once
 
 #include <functional>
@@ -10,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "contract_boxes.h"
 #include "widgets/backend.h"
 #include "widgets/edit.h"
-#include "widgets/headless/backend.h"
 #include "widgets/keys.h"
 
 class ContractUser {
@@ -45,15 +46,28 @@ class ContractUser {
   virtual void Pump() = 0;
 
   // How the next box is answered; a box with no answer left is answered by clicking OK.
-  virtual void Answer(widgets::headless::Answer answer) = 0;
+  virtual void Answer(contract::Answer answer) = 0;
   // Every box shown so far, as it showed.
-  virtual std::vector<widgets::headless::ShownBox> Shown() = 0;
+  virtual std::vector<contract::ShownBox> Shown() = 0;
 
   // Native state, as the window system holds it.
   virtual widgets::Control* Focused() = 0;
   virtual std::string Selected(widgets::Edit& edit) = 0;
   virtual bool Exited() = 0;
   virtual int ExitStatus() = 0;
+};
+
+// The user of a random session (tests/sessions) does a little more: pastes, empties a field,
+// answers each box as it shows, and says whether the window is the active one.
+class SessionUser : public ContractUser {
+ public:
+  // Pastes text over the focused field's selection, unfiltered.
+  virtual void Paste(std::string_view text) = 0;
+  // Empties the focused field with keys the typing filter never sees.
+  virtual void Clear() = 0;
+  // Each box is answered as decide says when it shows, in place of the answers asked for.
+  virtual void AnswerWith(std::function<contract::Answer(const contract::ShownBox&)> decide) = 0;
+  virtual bool WindowActive() = 0;
 };
 
 // The executable every contract test names: its title is "cv-calc".

@@ -5,37 +5,12 @@
 
 #include "contract_form.h"
 #include "contract_user.h"
+#include "headless_user.h"
 #include "widgets/application.h"
-#include "widgets/headless/edit.h"
 #include "widgets/headless/user.h"
 #include "widgets/static_text.h"
 
 namespace {
-
-// The simulated user, as the contract tests see it.
-class HeadlessUser : public ContractUser {
- public:
-  widgets::Backend& GetBackend() override { return backend_; }
-  void Type(std::string_view text) override { user_.Type(text); }
-  void Press(widgets::KeyCode key, widgets::ShiftState shift) override { user_.Press(key, shift); }
-  void Click(widgets::Control& control) override { user_.Click(control); }
-  void Deactivate() override { user_.Deactivate(); }
-  void Activate() override { user_.Activate(); }
-  void Close() override { user_.Close(); }
-  void Pump() override { backend_.Pump(); }
-  void Answer(widgets::headless::Answer answer) override { backend_.answers.push_back(answer); }
-  std::vector<widgets::headless::ShownBox> Shown() override { return backend_.shown; }
-  widgets::Control* Focused() override { return backend_.Focused(); }
-  std::string Selected(widgets::Edit& edit) override {
-    return static_cast<widgets::headless::EditPeer*>(edit.Peer())->SelectedText();
-  }
-  bool Exited() override { return backend_.Exited(); }
-  int ExitStatus() override { return backend_.ExitStatus(); }
-
- private:
-  widgets::headless::Backend backend_{kContractExecutable};
-  widgets::headless::User user_{backend_};
-};
 
 TEST(Title, IsTheExecutablesFileNameWithoutDirectoryAndExtension) {
   struct Case {
@@ -63,11 +38,13 @@ TEST(Description, ANameTheClassDoesNotPublishStopsLoadingWithTheReport) {
     }
   };
   widgets::headless::Backend backend;
+  contract::BoxAnswers boxes;
+  contract::AnswerBoxes(backend, boxes);
   widgets::Application app(backend);
   Broken* form = nullptr;
   app.CreateForm(form);
-  ASSERT_EQ(backend.shown.size(), 1u);
-  EXPECT_EQ(backend.shown[0].text.substr(0, 35), "no published close method Closing.\r");
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text.substr(0, 35), "no published close method Closing.\r");
 }
 
 // Two fields with labels: one label stands before its field in the description, one after
@@ -128,11 +105,13 @@ struct LabelledForm : widgets::Form {
 
 TEST(Description, AFieldIsNamedByItsLabelWhereverTheLabelStands) {
   widgets::headless::Backend backend;
+  contract::BoxAnswers boxes;
+  contract::AnswerBoxes(backend, boxes);
   widgets::headless::User user(backend);
   widgets::Application app(backend);
   LabelledForm<false>* form = nullptr;
   app.CreateForm(form);
-  ASSERT_TRUE(backend.shown.empty()) << backend.shown[0].text;
+  ASSERT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].text;
   EXPECT_EQ(form->first->Label(), form->caption_of_first);
   EXPECT_EQ(form->second->Label(), form->caption_of_second);
   EXPECT_EQ(user.AccessibleName(*form->first), "First  [0-9]");
@@ -142,11 +121,13 @@ TEST(Description, AFieldIsNamedByItsLabelWhereverTheLabelStands) {
 
 TEST(Description, ALabelThatIsNoStaticTextStopsLoadingWithTheReport) {
   widgets::headless::Backend backend;
+  contract::BoxAnswers boxes;
+  contract::AnswerBoxes(backend, boxes);
   widgets::Application app(backend);
   LabelledForm<true>* form = nullptr;
   app.CreateForm(form);
-  ASSERT_EQ(backend.shown.size(), 1u);
-  EXPECT_EQ(backend.shown[0].text.substr(0, 47), "the label of second is no static text beside it");
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text.substr(0, 47), "the label of second is no static text beside it");
 }
 
 // A backend reports a key by its code only when keys.h names it, and as 0 otherwise: each
@@ -229,5 +210,5 @@ TEST(Keys, AnUnnamedCodeFromABackendReachesTheRulesAsZero) {
 }  // namespace
 
 std::vector<ContractBackend> ContractBackends() {
-  return {{"headless", [] { return std::make_unique<HeadlessUser>(); }}};
+  return {{"headless", [] { return std::make_unique<contract::HeadlessUser>(); }}};
 }

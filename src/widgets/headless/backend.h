@@ -2,15 +2,15 @@
 //
 // Implemented: forms, panels, static texts, edits (text, selection, caret keys, Backspace,
 // Delete, paste), check boxes (state, automatic size), hints, accessible names (from labels),
-// focus and activation, message boxes answered from a script and recorded, the posted-work
+// focus and activation, message boxes dismissed by whoever the test sets, the posted-work
 // queue, process exit. Drawing is not implemented: nothing is drawn. The loop returns as soon
 // as it is idle, since nothing happens here without the simulated user (see User).
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "widgets/backend.h"
 
@@ -21,21 +21,11 @@ class Form;
 
 namespace widgets::headless {
 
-// How the simulated user dismisses the next box.
-enum class Answer {
-  kClickOk,
-  kClickCancel,
-  kEnter,  // the box closes on the key press; the release reaches the focused control
-  kEscape,
-  kCloseButton,
-};
-
-struct ShownBox {
-  std::string caption;
-  std::string text;
-  MessageBoxIcon icon = MessageBoxIcon::kNone;
-  MessageBoxButtons buttons = MessageBoxButtons::kOk;
-  Answer answer = Answer::kClickOk;
+// How a box was dismissed: with by_enter, by the press of Enter on its OK button, whose
+// release then reaches the focused control, as it does when a person presses Enter.
+struct Dismissal {
+  BoxDismissal how = BoxDismissal::kOkButton;
+  bool by_enter = false;
 };
 
 class Backend : public widgets::Backend {
@@ -56,10 +46,10 @@ class Backend : public widgets::Backend {
   void WakeForPosted() override {}
   void ExitProcessNow(int status) override;
 
-  // Scripted answers, used in order; a box with none left is answered by clicking OK.
-  std::deque<Answer> answers;
-  // Every box shown, in order.
-  std::vector<ShownBox> shown;
+  // Who dismisses each box, asked as it shows; with nobody there, its OK button.
+  std::function<Dismissal(const MessageBoxRequest&)> dismiss;
+  // How many boxes have been shown.
+  std::size_t BoxesShown() const { return boxes_shown_; }
 
   bool Initialized() const { return initialized_; }
   bool QuitRequested() const { return quit_; }
@@ -89,6 +79,7 @@ class Backend : public widgets::Backend {
   bool quit_ = false;
   bool exited_ = false;
   int exit_status_ = -1;
+  std::size_t boxes_shown_ = 0;
 };
 
 }  // namespace widgets::headless

@@ -76,7 +76,7 @@ void User::Click(Control& control) {
   if (!Live() || !control.Peer()) return;
   backend_.SetWindowActive(true);
   auto* box = dynamic_cast<CheckBox*>(&control);
-  const std::size_t boxes_before = backend_.shown.size();
+  const std::size_t boxes_before = backend_.BoxesShown();
   // Mouse down: the control takes the focus; work posted by that runs before the mouse up.
   if (box) box->NativeMouseDown();
   if (control.TabStop()) control.Peer()->SetFocus();
@@ -87,7 +87,7 @@ void User::Click(Control& control) {
   if (!Live()) return;
   // Mouse up over the box toggles it, unless a box shown meanwhile took the mouse, as a modal
   // box does on every window system: then the button's release never reaches the box.
-  if (box && box->Peer() && backend_.shown.size() == boxes_before) {
+  if (box && box->Peer() && backend_.BoxesShown() == boxes_before) {
     static_cast<CheckBoxPeer*>(box->Peer())->Toggle();
   }
   backend_.Pump();
