@@ -1,6 +1,7 @@
 // The long address and its CV17/CV18 pair, each side confirmed with Enter.
 #include "check.h"
 #include "quillet_window.h"
+#include "support/window_fields.h"
 
 namespace e2e {
 namespace {
@@ -17,14 +18,14 @@ SCENARIO(LongAddressConfirmedWithEnterRewritesTheOtherSide) {
       {"CV17 200", 2, L"200", {L"2051", L"200", L"3"}},
   };
   for (const Case& c : cases) {
-    SCOPE(c.name);
+    SCOPED_TRACE(c.name);
     App app(exe);
     QuilletWindow w(app);
-    const HWND fields[] = {w.edt_1, w.edt_2, w.edt_3};
+    const auto fields = support::FieldsInTabOrder(w);
     auto read = [&] {
       return std::vector<std::wstring>{TextOf(w.edt_1), TextOf(w.edt_2), TextOf(w.edt_3)};
     };
-    Confirm(app, fields[c.field - 1], c.typed);
+    Confirm(app, fields[static_cast<std::size_t>(c.field - 1)], c.typed);
     EXPECT_TRUE(WaitUntil([&] { return read() == c.after; }));
     EXPECT_EQ(read(), c.after);
     EXPECT_TRUE(app.IdleWithNoDialog());
@@ -54,11 +55,11 @@ SCENARIO(EachAddressFieldAnswersOutOfRangeWithItsBound) {
       {"CV18 256", 3, L"256", L"Value must be at most 255 or lower", {L"255", L"192", L"255"}},
   };
   for (const Case& c : cases) {
-    SCOPE(c.name);
+    SCOPED_TRACE(c.name);
     App app(exe);
     QuilletWindow w(app);
-    const HWND fields[] = {w.edt_1, w.edt_2, w.edt_3};
-    Confirm(app, fields[c.field - 1], c.typed);
+    const auto fields = support::FieldsInTabOrder(w);
+    Confirm(app, fields[static_cast<std::size_t>(c.field - 1)], c.typed);
     const HWND box = app.WaitForDialog();
     EXPECT_EQ(ReadMessageBox(box).texts, std::vector<std::wstring>{c.message});
     PressDialogButton(box, IDOK);

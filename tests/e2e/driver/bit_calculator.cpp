@@ -19,7 +19,7 @@ SCENARIO(TypedValueConfirmedWithEnter) {
 SCENARIO(ClickingABitBoxAddsItsWeight) {
   App app(exe);
   QuilletWindow w(app);
-  REQUIRE_EQ(w.Checked(), CheckedFor(3));
+  ASSERT_EQ(w.Checked(), CheckedFor(3));
   const HWND bit3 = w.bits[3];
   const RECT r = RectIn(w.main, bit3);
   // On the box itself, at the left end of the control.

@@ -2,6 +2,7 @@
 // confirmed.
 #include "check.h"
 #include "quillet_window.h"
+#include "support/window_fields.h"
 
 namespace e2e {
 namespace {
@@ -9,21 +10,24 @@ namespace {
 SCENARIO(TabCycle) {
   App app(exe);
   QuilletWindow w(app);
-  std::vector<HWND> order = {w.edt_1, w.edt_2, w.edt_3, w.edt_4};
-  order.insert(order.end(), w.bits.begin(), w.bits.end());
-  const char* const names[] = {"edt_1", "edt_2", "edt_3", "edt_4", "bit 0", "bit 1",
-                               "bit 2", "bit 3", "bit 4", "bit 5", "bit 6", "bit 7"};
-  REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.edt_1; }));
+  const auto fields = support::FieldsInTabOrder(w);
+  std::vector<HWND> order(fields.begin(), fields.end());
+  std::vector<std::string> names(support::kFieldIds.begin(), support::kFieldIds.end());
+  for (std::size_t b = 0; b < w.bits.size(); ++b) {
+    order.push_back(w.bits[b]);
+    names.push_back("bit " + std::to_string(b));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return app.Focused() == w.edt_1; }));
   for (std::size_t i = 1; i <= order.size(); ++i) {
     const std::size_t next = i % order.size();
-    SCOPE(std::string("Tab to ") + names[next]);
+    SCOPED_TRACE(std::string("Tab to ") + names[next]);
     Key(VK_TAB);
-    REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == order[next]; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focused() == order[next]; }));
   }
   {
-    SCOPE("Shift+Tab from edt_1 to bit 7");
+    SCOPED_TRACE("Shift+Tab from edt_1 to bit 7");
     Chord({VK_SHIFT, VK_TAB});
-    REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == w.bits[7]; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focused() == w.bits[7]; }));
   }
   EXPECT_TRUE(app.Dialogs().empty());
   EXPECT_EQ(TextOf(w.edt_4), std::wstring(L"3"));
@@ -37,7 +41,7 @@ SCENARIO(CloseBoxEndsTheProgramWithStatusZero) {
   EXPECT_EQ(TextOf(w.main), std::wstring(L"Quillet   V 1.01.005"));
   ClickCloseBox(w.main);
   const std::optional<DWORD> code = app.WaitForExit();
-  REQUIRE_TRUE(code.has_value());
+  ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, DWORD{0});
 }
 
@@ -54,7 +58,7 @@ SCENARIO(CloseDropsUnconfirmedTextSilently) {
        }},
   };
   for (const Case& c : cases) {
-    SCOPE(std::string("closed by ") + c.how);
+    SCOPED_TRACE(std::string("closed by ") + c.how);
     App app(exe);
     QuilletWindow w(app);
     Retype(app, w.edt_4, L"300");
@@ -67,11 +71,11 @@ SCENARIO(CloseDropsUnconfirmedTextSilently) {
       return box || !app.Running();
     });
     if (box) {
-      Fail(__FILE__, __LINE__, "a message box appeared: " + Show(ReadMessageBox(box).texts));
+      ADD_FAILURE() << "a message box appeared: " + Show(ReadMessageBox(box).texts);
       continue;
     }
     const std::optional<DWORD> code = app.WaitForExit();
-    REQUIRE_TRUE(code.has_value());
+    ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, DWORD{0});
   }
 }

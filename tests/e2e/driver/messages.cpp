@@ -4,6 +4,7 @@
 
 #include "check.h"
 #include "quillet_window.h"
+#include "support/window_fields.h"
 
 namespace e2e {
 namespace {
@@ -43,7 +44,7 @@ SCENARIO(RangeMessageDismissedByEnterOrEscape) {
     WORD key;
   };
   for (const Case c : {Case{"Enter", VK_RETURN}, Case{"Escape", VK_ESCAPE}}) {
-    SCOPE(std::string("dismissed with ") + c.key_name);
+    SCOPED_TRACE(std::string("dismissed with ") + c.key_name);
     App app(exe);
     QuilletWindow w(app);
     Confirm(app, w.edt_4, L"300");
@@ -85,23 +86,20 @@ SCENARIO(BoxClickAfterTheRangeMessage) {
 SCENARIO(FilterRefusesALetterInEveryField) {
   App app(exe);
   QuilletWindow w(app);
-  struct Case {
-    const char* name;
-    HWND field;
-  };
-  for (const Case c : {Case{"edt_1", w.edt_1}, Case{"edt_2", w.edt_2}, Case{"edt_3", w.edt_3},
-                       Case{"edt_4", w.edt_4}}) {
-    SCOPE(c.name);
-    const std::wstring before = TextOf(c.field);
-    Click(c.field);
-    REQUIRE_TRUE(WaitUntil([&] { return app.Focused() == c.field; }));
+  const auto fields = support::FieldsInTabOrder(w);
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    SCOPED_TRACE(support::kFieldIds[f]);
+    const HWND field = fields[f];
+    const std::wstring before = TextOf(field);
+    Click(field);
+    ASSERT_TRUE(WaitUntil([&] { return app.Focused() == field; }));
     Type(L"a");
     const HWND box = app.WaitForDialog();
     ExpectMessage(app, ReadMessageBox(box), kFilterText, false, kOkOnly);
-    EXPECT_EQ(TextOf(c.field), before);
+    EXPECT_EQ(TextOf(field), before);
     PressDialogButton(box, IDOK);
     app.BackToMain();
-    EXPECT_EQ(TextOf(c.field), before);
+    EXPECT_EQ(TextOf(field), before);
   }
   EXPECT_EQ(w.Checked(), CheckedFor(3));
 }
@@ -143,14 +141,14 @@ SCENARIO(ErrorReportCancelEscapeAndCloseBoxEndWithStatusZero) {
       {"the close box", [](HWND box) { ClickCloseBox(box); }},
   };
   for (const Case& c : cases) {
-    SCOPE(std::string("answered with ") + c.how);
+    SCOPED_TRACE(std::string("answered with ") + c.how);
     App app(exe);
     QuilletWindow w(app);
     const HWND box = PasteAndConfirm(app, w, L"12x");
     ExpectMessage(app, ReadMessageBox(box), kReport12x, true, kOkCancel);
     c.answer(box);
     const std::optional<DWORD> code = app.WaitForExit();
-    REQUIRE_TRUE(code.has_value());
+    ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, DWORD{0});
   }
 }
@@ -171,7 +169,7 @@ SCENARIO(ErrorReportOfALongPaste) {
                                                           L"the program.");
   const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   for (const int id : {IDOK, IDCANCEL}) {
-    SCOPE("button " + Show(id));
+    SCOPED_TRACE("button " + Show(id));
     RECT button{};
     GetWindowRect(GetDlgItem(box, id), &button);
     EXPECT_TRUE(button.left >= screen.left && button.top >= screen.top &&

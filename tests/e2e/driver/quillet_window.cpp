@@ -19,7 +19,7 @@ std::vector<HWND> SortedByTop(HWND main, std::vector<HWND> windows) {
 QuilletWindow::QuilletWindow(const App& app) : main(app.Main()) {
   const std::vector<HWND> edits = SortedByTop(main, Descendants(main, L"Edit"));
   if (edits.size() != 4) {
-    FailAndAbort(__FILE__, __LINE__, "expected 4 Edit controls, found " + Show(edits.size()));
+    Abort(__FILE__, __LINE__, "expected 4 Edit controls, found " + Show(edits.size()));
   }
   edt_4 = edits[0];
   edt_1 = edits[1];
@@ -30,7 +30,7 @@ QuilletWindow::QuilletWindow(const App& app) : main(app.Main()) {
   }
   bits = SortedByTop(main, bits);
   if (bits.size() != 8) {
-    FailAndAbort(__FILE__, __LINE__, "expected 8 check boxes, found " + Show(bits.size()));
+    Abort(__FILE__, __LINE__, "expected 8 check boxes, found " + Show(bits.size()));
   }
 }
 
@@ -73,8 +73,8 @@ void Retype(const App& app, HWND field, const std::wstring& text) {
   Type(text);
   const bool typed = WaitUntil([&] { return TextOf(field) == text; });
   if (!typed) {
-    FailAndAbort(__FILE__, __LINE__,
-                 "the field reads " + Show(TextOf(field)) + " after typing " + Show(text));
+    Abort(__FILE__, __LINE__,
+          "the field reads " + Show(TextOf(field)) + " after typing " + Show(text));
   }
 }
 

@@ -29,15 +29,15 @@ std::size_t ExpectTextsFit(HWND w) {
   const std::optional<TextFit> fit = QueryTextFit(w);
   REQUIRE_TRUE(fit.has_value());
   if (fit->misfit) {
-    Fail(__FILE__, __LINE__,
-         "the text " + Show(TextOf(fit->misfit)) + " of a " + Narrow(ClassOf(fit->misfit)) + " " +
-             Show(ToRect(RectIn(w, fit->misfit))) + " does not fit it");
+    ADD_FAILURE() << "the text " + Show(TextOf(fit->misfit)) + " of a " +
+                         Narrow(ClassOf(fit->misfit)) + " " + Show(ToRect(RectIn(w, fit->misfit))) +
+                         " does not fit it";
   }
   return fit->measured;
 }
 
 SCENARIO(WholeWindowAtTheSystemResolution) {
-  SCOPE("at " + Show(std::lround(96 * Factor())) + " DPI");
+  SCOPED_TRACE("at " + Show(std::lround(96 * Factor())) + " DPI");
   App app(exe);
   QuilletWindow w(app);
   RECT client{};
@@ -59,7 +59,7 @@ SCENARIO(WholeWindowAtTheSystemResolution) {
 }
 
 SCENARIO(MessagesShowAtTheSystemResolution) {
-  SCOPE("at " + Show(std::lround(96 * Factor())) + " DPI");
+  SCOPED_TRACE("at " + Show(std::lround(96 * Factor())) + " DPI");
   struct Case {
     const char* name;
     HWND (*show)(const App& app, const QuilletWindow& w);
@@ -74,7 +74,7 @@ SCENARIO(MessagesShowAtTheSystemResolution) {
        [](const App& app, const QuilletWindow& w) { return PasteAndConfirm(app, w, L"12x"); }},
   };
   for (const Case& c : cases) {
-    SCOPE(c.name);
+    SCOPED_TRACE(c.name);
     App app(exe);
     QuilletWindow w(app);
     const HWND box = c.show(app, w);

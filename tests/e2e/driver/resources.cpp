@@ -64,9 +64,11 @@ std::string Show(const Counts& c) {
 // unmeasured (it cannot come and go within a run).
 void ExpectUnchanged(const char* what, const std::optional<DWORD>& before,
                      const std::optional<DWORD>& after) {
-  SCOPE(what);
+  SCOPED_TRACE(what);
   EXPECT_EQ(before.has_value(), after.has_value());
-  if (before && after) EXPECT_EQ(*after, *before);
+  if (before && after) {
+    EXPECT_EQ(*after, *before);
+  }
 }
 
 SCENARIO(TenThousandConfirmsLeaveNoObjectsBehind) {

@@ -32,7 +32,7 @@ SCENARIO(StartStateAndGeometry) {
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
 
   std::vector<HWND> panels = Descendants(w.main, L"QuilletPanel");
-  REQUIRE_EQ(panels.size(), std::size_t{2});
+  ASSERT_EQ(panels.size(), std::size_t{2});
   std::sort(panels.begin(), panels.end(),
             [&](HWND a, HWND b) { return RectIn(w.main, a).top < RectIn(w.main, b).top; });
   const HWND pnl_0 = panels[0];
@@ -56,7 +56,7 @@ SCENARIO(StartStateAndGeometry) {
       {"edt_4", w.edt_4, pnl_0, {224, 304, 40, 23}, L"3"},
   };
   for (const Field& f : fields) {
-    SCOPE(f.name);
+    SCOPED_TRACE(f.name);
     EXPECT_EQ(ToRect(RectIn(w.main, f.hwnd)), f.rect);
     EXPECT_EQ(TextOf(f.hwnd), std::wstring(f.text));
     EXPECT_TRUE(StyleOf(f.hwnd) & ES_RIGHT);
@@ -75,7 +75,7 @@ SCENARIO(StartStateAndGeometry) {
 
   const wchar_t* const weights[] = {L"  1", L"  2", L"  0", L"  0", L"  0", L"  0", L"  0", L"  0"};
   for (int i = 0; i < 8; ++i) {
-    SCOPE("bit " + std::to_string(i));
+    SCOPED_TRACE("bit " + std::to_string(i));
     const HWND box = w.bits[static_cast<std::size_t>(i)];
     const Rect r = ToRect(RectIn(w.main, box));
     EXPECT_EQ(r.left, 24);
@@ -90,7 +90,7 @@ SCENARIO(StartStateAndGeometry) {
   // Asked from inside the program: under wine neither WM_GETICON nor the class icon can be read
   // from another process.
   const std::optional<Icons> icons = QueryIcons(w.main);
-  REQUIRE_TRUE(icons.has_value());
+  ASSERT_TRUE(icons.has_value());
   EXPECT_TRUE(icons->big);
   EXPECT_TRUE(icons->small);
 
@@ -104,7 +104,7 @@ SCENARIO(StartStateAndGeometry) {
     for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
     return lower.find(L"\\winsxs\\") != std::wstring::npos;
   });
-  if (!side_by_side) Fail(__FILE__, __LINE__, "comctl32 loaded from " + Show(comctl));
+  if (!side_by_side) ADD_FAILURE() << "comctl32 loaded from " + Show(comctl);
 }
 
 // A screen reader names each field by its label, exactly as the window shows it (the CV
@@ -125,7 +125,7 @@ SCENARIO(FieldsAreNamedByTheirLabels) {
       {"edt_4", w.edt_4, L"CV Value           [0-255]"},
   };
   for (const Field& f : fields) {
-    SCOPE(f.name);
+    SCOPED_TRACE(f.name);
     EXPECT_EQ(AccessibleNameOf(f.hwnd), std::wstring(f.accessible_name));
   }
   EXPECT_EQ(AccessibleNameOf(w.bits[0]), BitCaption(0, L"  1"));

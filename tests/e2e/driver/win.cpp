@@ -43,7 +43,7 @@ UINT Send(INPUT* inputs, std::size_t n) {
 void SendKeys(const std::vector<INPUT>& keys) {
   std::vector<INPUT> copy = keys;
   if (Send(copy.data(), copy.size()) != copy.size()) {
-    Fail(__FILE__, __LINE__, "SendInput refused the keys, error " + Show(GetLastError()));
+    ADD_FAILURE() << "SendInput refused the keys, error " + Show(GetLastError());
   }
 }
 
@@ -67,14 +67,14 @@ std::wstring ClassOf(HWND w) {
 std::wstring TextOf(HWND w) {
   DWORD_PTR len = 0;
   if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &len)) {
-    Fail(__FILE__, __LINE__, "WM_GETTEXTLENGTH got no answer from the window");
+    ADD_FAILURE() << "WM_GETTEXTLENGTH got no answer from the window";
     return L"<no answer>";
   }
   std::wstring buf(len + 1, L'\0');
   DWORD_PTR got = 0;
   if (!SendMessageTimeoutW(w, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
                            SMTO_ABORTIFHUNG, kWaitMs, &got)) {
-    Fail(__FILE__, __LINE__, "WM_GETTEXT got no answer from the window");
+    ADD_FAILURE() << "WM_GETTEXT got no answer from the window";
     return L"<no answer>";
   }
   buf.resize(got < buf.size() ? got : buf.size() - 1);
@@ -91,7 +91,7 @@ int IdOf(HWND w) {
 bool IsChecked(HWND w) {
   DWORD_PTR state = 0;
   if (!SendMessageTimeoutW(w, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &state)) {
-    Fail(__FILE__, __LINE__, "BM_GETCHECK got no answer from the box");
+    ADD_FAILURE() << "BM_GETCHECK got no answer from the box";
   }
   return state == BST_CHECKED;
 }
@@ -99,14 +99,14 @@ bool IsChecked(HWND w) {
 std::wstring AccessibleNameOf(HWND w) {
   // Once for the driver's thread, which is the only one asking.
   static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  if (FAILED(com)) Fail(__FILE__, __LINE__, "CoInitializeEx failed");
+  if (FAILED(com)) ADD_FAILURE() << "CoInitializeEx failed";
   IAccessible* accessible = nullptr;
   if (const HRESULT hr =
           AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                      reinterpret_cast<void**>(&accessible));
       FAILED(hr)) {
-    Fail(__FILE__, __LINE__,
-         "AccessibleObjectFromWindow failed with " + Show(static_cast<unsigned long>(hr)));
+    ADD_FAILURE() << "AccessibleObjectFromWindow failed with " +
+                         Show(static_cast<unsigned long>(hr));
     return L"<no accessible object>";
   }
   VARIANT self{};
@@ -138,9 +138,8 @@ Rect ToRect(const RECT& r) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-std::string Show(const Rect& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-         std::to_string(r.width) + ", " + std::to_string(r.height) + ")";
+void PrintTo(const Rect& r, std::ostream* out) {
+  *out << "(" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << ")";
 }
 
 void BringToFront(HWND w) {
@@ -150,7 +149,7 @@ void BringToFront(HWND w) {
     SetForegroundWindow(w);
     return GetForegroundWindow() == w;
   });
-  if (!ok) Fail(__FILE__, __LINE__, "the window did not come to the foreground");
+  if (!ok) ADD_FAILURE() << "the window did not come to the foreground";
 }
 
 void ClickAt(POINT screen) {
@@ -164,9 +163,8 @@ void ClickAt(POINT screen) {
   if (!arrived) {
     POINT p{};
     GetCursorPos(&p);
-    Fail(__FILE__, __LINE__,
-         "the pointer went to (" + Show(p.x) + ", " + Show(p.y) + ") instead of (" +
-             Show(screen.x) + ", " + Show(screen.y) + ")");
+    ADD_FAILURE() << "the pointer went to (" + Show(p.x) + ", " + Show(p.y) + ") instead of (" +
+                         Show(screen.x) + ", " + Show(screen.y) + ")";
   }
   INPUT buttons[2] = {win_input::LeftButton(false), win_input::LeftButton(true)};
   Send(buttons, 2);
@@ -195,12 +193,7 @@ void Type(const std::wstring& text) {
   for (wchar_t c : text) {
     const SHORT scan = VkKeyScanW(c);
     if (scan == -1) {
-      INPUT in[2] = {};
-      in[0].type = in[1].type = INPUT_KEYBOARD;
-      in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(c);
-      in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-      in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-      SendKeys({in[0], in[1]});
+      SendKeys(win_input::CharacterInputs(std::wstring(1, c)));
       continue;
     }
     const WORD vk = static_cast<WORD>(scan & 0xff);
@@ -228,8 +221,8 @@ void SetClipboardText(const std::wstring& text) {
   CloseClipboard();
 }
 
-std::string Show(const DialogButton& b) {
-  return "{" + std::to_string(b.id) + ", " + Show(b.text) + "}";
+void PrintTo(const DialogButton& b, std::ostream* out) {
+  *out << "{" << b.id << ", " << Show(b.text) << "}";
 }
 
 MessageBoxView ReadMessageBox(HWND dialog) {
@@ -259,7 +252,7 @@ void PressDialogButton(HWND dialog, int id) {
 void ClickCloseBox(HWND w) {
   const std::optional<POINT> box = win_input::CloseBoxPoint(w, kWaitMs);
   if (!box) {
-    Fail(__FILE__, __LINE__, "the window has no close box");
+    ADD_FAILURE() << "the window has no close box";
     return;
   }
   BringToFront(w);
@@ -273,8 +266,8 @@ App::App(const std::wstring& exe) {
   si.cb = sizeof si;
   if (!CreateProcessW(exe.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       dir.empty() ? nullptr : dir.c_str(), &si, &process_)) {
-    FailAndAbort(__FILE__, __LINE__,
-                 "CreateProcess failed for " + Show(exe) + ", error " + Show(GetLastError()));
+    Abort(__FILE__, __LINE__,
+          "CreateProcess failed for " + Show(exe) + ", error " + Show(GetLastError()));
   }
   g_current_app = this;
   WaitForInputIdle(process_.hProcess, kLaunchMs);
@@ -295,10 +288,10 @@ App::App(const std::wstring& exe) {
     GetExitCodeProcess(process_.hProcess, &code);
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08lx", static_cast<unsigned long>(code));
-    FailAndAbort(__FILE__, __LINE__,
-                 std::string(shown ? "the program ended before showing a window, exit code "
-                                   : "no window within the launch time; state ") +
-                     hex + (code == 0xc0000135 ? " (a DLL it needs was not found)" : ""));
+    Abort(__FILE__, __LINE__,
+          std::string(shown ? "the program ended before showing a window, exit code "
+                            : "no window within the launch time; state ") +
+              hex + (code == 0xc0000135 ? " (a DLL it needs was not found)" : ""));
   }
   // The window is shown from inside the start-up; wait for the loop to take over.
   WaitForInputIdle(process_.hProcess, kWaitMs);
@@ -331,8 +324,8 @@ std::vector<HWND> App::Dialogs() const {
 HWND App::WaitForDialog(DWORD timeout_ms) const {
   std::vector<HWND> found;
   WaitUntil([&] { return !(found = Dialogs()).empty(); }, timeout_ms);
-  if (found.empty()) FailAndAbort(__FILE__, __LINE__, "no message box appeared");
-  if (found.size() != 1) Fail(__FILE__, __LINE__, Show(found.size()) + " message boxes at once");
+  if (found.empty()) Abort(__FILE__, __LINE__, "no message box appeared");
+  if (found.size() != 1) ADD_FAILURE() << Show(found.size()) + " message boxes at once";
   return found[0];
 }
 
@@ -341,14 +334,14 @@ bool App::WaitForNoDialog(DWORD timeout_ms) const {
 }
 
 void App::BackToMain() const {
-  if (!WaitForNoDialog()) FailAndAbort(__FILE__, __LINE__, "the message box did not close");
+  if (!WaitForNoDialog()) Abort(__FILE__, __LINE__, "the message box did not close");
   BringToFront(main_);
   const bool focused = WaitUntil([&] {
     const HWND f = Focused();
     return f && IsChild(main_, f);
   });
   if (!focused) {
-    FailAndAbort(__FILE__, __LINE__, "the focus did not come back to the window's controls");
+    Abort(__FILE__, __LINE__, "the focus did not come back to the window's controls");
   }
 }
 
@@ -403,7 +396,7 @@ std::optional<MSG> AskProbe(HWND w, const wchar_t* query_name, const wchar_t* re
   dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"quillet_e2e_probe.dll";
   HMODULE module = LoadLibraryW(dll.c_str());
   if (!module) {
-    Fail(__FILE__, __LINE__, "cannot load " + Show(dll) + ", error " + Show(GetLastError()));
+    ADD_FAILURE() << "cannot load " + Show(dll) + ", error " + Show(GetLastError());
     return std::nullopt;
   }
   auto proc = reinterpret_cast<HOOKPROC>(
@@ -425,7 +418,7 @@ std::optional<MSG> AskProbe(HWND w, const wchar_t* query_name, const wchar_t* re
     });
     UnhookWindowsHookEx(hook);
   } else {
-    Fail(__FILE__, __LINE__, "cannot set the probe's hook, error " + Show(GetLastError()));
+    ADD_FAILURE() << "cannot set the probe's hook, error " + Show(GetLastError());
   }
   FreeLibrary(module);
   return answer;
@@ -439,7 +432,7 @@ bool App::WaitForIdle() const {
 
 bool App::IdleWithNoDialog() const {
   if (!WaitForIdle()) {
-    Fail(__FILE__, __LINE__, "the program did not answer the idle question");
+    ADD_FAILURE() << "the program did not answer the idle question";
     return false;
   }
   return Dialogs().empty() && IsWindowEnabled(main_);
@@ -468,7 +461,7 @@ std::vector<std::wstring> LoadedModules(HANDLE process) {
   DWORD needed = 0;
   if (!EnumProcessModulesEx(process, mods.data(), static_cast<DWORD>(mods.size() * sizeof(HMODULE)),
                             &needed, LIST_MODULES_ALL)) {
-    Fail(__FILE__, __LINE__, "EnumProcessModulesEx failed, error " + Show(GetLastError()));
+    ADD_FAILURE() << "EnumProcessModulesEx failed, error " + Show(GetLastError());
     return {};
   }
   mods.resize(std::min<std::size_t>(mods.size(), needed / sizeof(HMODULE)));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 Rect ToRect(const RECT& r);
-std::string Show(const Rect& r);
+void PrintTo(const Rect& r, std::ostream* out);
 
 // Real input. Keys and clicks go to the foreground window's thread, so BringToFront first.
 void BringToFront(HWND w);
@@ -64,7 +65,7 @@ struct DialogButton {
   std::wstring text;
   bool operator==(const DialogButton&) const = default;
 };
-std::string Show(const DialogButton& b);
+void PrintTo(const DialogButton& b, std::ostream* out);
 
 struct MessageBoxView {
   HWND owner = nullptr;
