@@ -1,15 +1,39 @@
-// The user's keys and mouse as SendInput takes them, for the Windows test programs (the
-// end-to-end driver and the contract test): one place for the keys that need the extended
-// flag and for the pointer's absolute coordinates.
+// The user's keys and mouse as SendInput takes them, and the clipboard a paste takes its text
+// from, for the Windows test programs (the end-to-end driver, and the user of the contract test
+// and the random sessions): one place for the keys that need the extended flag, for text from
+// no key and for the pointer's absolute coordinates.
 #pragma once
 
 #include <windows.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace win_input {
+
+// Hands the inputs to the system, in one piece so that no other input comes between them;
+// false when it did not take them all.
+inline bool Send(std::vector<INPUT> inputs) {
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+// Puts text on the clipboard, for a paste; false when the clipboard cannot be had.
+inline bool PutOnClipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  bool put = false;
+  if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(mem), text.c_str(), bytes);
+    GlobalUnlock(mem);
+    put = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+    if (!put) GlobalFree(mem);
+  }
+  CloseClipboard();
+  return put;
+}
 
 // Keys of the navigation block, which a keyboard sends with the extended flag (a keypad
 // digit without it would be taken for the same key with Num Lock off).

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,9 +52,9 @@ inline std::wstring ClassOf(HWND w) {
 }
 
 inline void Send(std::vector<INPUT> inputs) {
-  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  if (sent != inputs.size())
+  if (!win_input::Send(std::move(inputs))) {
     ADD_FAILURE() << "SendInput refused the input, error " << GetLastError();
+  }
 }
 
 // Presses the modifiers, then the key, and lets go of all in reverse.
@@ -181,7 +180,9 @@ class Win32User : public SessionUser {
   // Through the clipboard and Shift+Insert, which the edit pastes on without a character.
   void Paste(std::string_view text) override {
     if (!ReadyForKeys()) return;
-    SetClipboardText(widgets::win32::Widen(std::string(text)));
+    if (!win_input::PutOnClipboard(widgets::win32::Widen(std::string(text)))) {
+      ADD_FAILURE() << "the clipboard took no text, error " << GetLastError();
+    }
     Press(widgets::keys::kInsert, {.shift = true});
   }
   // End, Shift+Home, Delete.
@@ -268,21 +269,6 @@ class Win32User : public SessionUser {
       if (GetTickCount64() > deadline) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
-  }
-
-  static void SetClipboardText(const std::wstring& text) {
-    if (!OpenClipboard(nullptr)) {
-      ADD_FAILURE() << "the clipboard could not be opened, error " << GetLastError();
-      return;
-    }
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-      std::memcpy(GlobalLock(mem), text.c_str(), bytes);
-      GlobalUnlock(mem);
-      if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
-    }
-    CloseClipboard();
   }
 
   static void ClickAt(POINT screen) {

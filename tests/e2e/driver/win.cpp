@@ -36,13 +36,8 @@ std::vector<HWND> VisibleTopLevelWindows(DWORD pid) {
   return all;
 }
 
-UINT Send(INPUT* inputs, std::size_t n) {
-  return SendInput(static_cast<UINT>(n), inputs, sizeof(INPUT));
-}
-
 void SendKeys(const std::vector<INPUT>& keys) {
-  std::vector<INPUT> copy = keys;
-  if (Send(copy.data(), copy.size()) != copy.size()) {
+  if (!win_input::Send(keys)) {
     ADD_FAILURE() << "SendInput refused the keys, error " + Show(GetLastError());
   }
 }
@@ -153,8 +148,7 @@ void BringToFront(HWND w) {
 }
 
 void ClickAt(POINT screen) {
-  INPUT move = win_input::PointerTo(screen);
-  Send(&move, 1);
+  win_input::Send({win_input::PointerTo(screen)});
   const bool arrived = WaitUntil([&] {
     POINT p{};
     GetCursorPos(&p);
@@ -166,8 +160,7 @@ void ClickAt(POINT screen) {
     ADD_FAILURE() << "the pointer went to (" + Show(p.x) + ", " + Show(p.y) + ") instead of (" +
                          Show(screen.x) + ", " + Show(screen.y) + ")";
   }
-  INPUT buttons[2] = {win_input::LeftButton(false), win_input::LeftButton(true)};
-  Send(buttons, 2);
+  win_input::Send({win_input::LeftButton(false), win_input::LeftButton(true)});
 }
 
 void ClickClient(HWND w, POINT client) {
@@ -208,17 +201,8 @@ void Type(const std::wstring& text) {
 }
 
 void SetClipboardText(const std::wstring& text) {
-  const bool opened = WaitUntil([] { return OpenClipboard(nullptr) != 0; });
-  REQUIRE_TRUE(opened);
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (mem) {
-    std::memcpy(GlobalLock(mem), text.c_str(), bytes);
-    GlobalUnlock(mem);
-    if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
-  }
-  CloseClipboard();
+  const bool put = WaitUntil([&] { return win_input::PutOnClipboard(text); });
+  REQUIRE_TRUE(put);
 }
 
 void PrintTo(const DialogButton& b, std::ostream* out) {
