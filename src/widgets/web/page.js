@@ -571,12 +571,27 @@ var QW = {
   // the font the style names, so that no element's style has to be worked out for it: asking
   // an element would make the browser work out the style of the whole page, again after every
   // element added.
+  // Each caption is measured once in each font: the window measures its boxes' captions again
+  // as it lays itself out, and setting a canvas's font costs more than the measuring.
   textWidth: function(text) {
-    var context = QW.measuring ||
-        (QW.measuring = document.createElement("canvas").getContext("2d"));
-    context.font = QW_FONT_POINTS * QW.scale + "pt " + QW_FONT_FAMILY;
-    return Math.ceil(context.measureText(text).width);
+    var font = QW_FONT_POINTS * QW.scale + "pt " + QW_FONT_FAMILY;
+    if (font !== QW.measuredFont) {
+      QW.measuredFont = font;
+      QW.measured = new Map();
+      var context = QW.measuring ||
+          (QW.measuring = document.createElement("canvas").getContext("2d"));
+      context.font = font;
+    }
+    var width = QW.measured.get(text);
+    if (width === undefined) {
+      width = Math.ceil(QW.measuring.measureText(text).width);
+      QW.measured.set(text, width);
+    }
+    return width;
   },
+  measuring: null,
+  measuredFont: "",
+  measured: null,
   // The window at a scale: its font, its frame (the style's --qw-scale), the title bar's icon.
   scaleWindow: function(el, scale) {
     QW.scale = scale;
@@ -717,3 +732,6 @@ var QW = {
   }
 };
 QW.listen();
+// The window's font made ready now, while the module compiles: the first text measured or laid
+// out in a font takes longer than all the others together.
+QW.textWidth("Quillet");
