@@ -551,6 +551,8 @@ def main(argv):
     without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
     slow = browser.StaticServer(folder, **SLOW_HOST)
     without_script = browser.StaticServer(folder, withheld=("quillet.js",))
+    # The program waits for the page's style sheet before it starts: it must start without it.
+    without_style = browser.StaticServer(folder, withheld=("quillet.css",))
     try:
         with engine() as b:
             print("%s: %s" % (args.engine, b.version()), flush=True)
@@ -564,12 +566,14 @@ def main(argv):
                     "quillet.wasm"), lambda: Quillet(b, without_module.url + page, ready=False)),
                 ("SaysSoWhenTheScriptIsMissing", scenario_says_so_when_a_file_is_missing(
                     "quillet.js"), lambda: Quillet(b, without_script.url + page, ready=False)),
+                ("StartsWithoutItsStyleSheet", scenario_long_address,
+                 lambda: Quillet(b, without_style.url + page)),
             ]
             return scenarios.run(SCENARIOS + loading, args.filter,
                                  lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        for s in (server, untyped, without_module, without_script, slow):
+        for s in (server, untyped, without_module, without_script, without_style, slow):
             s.close()
 
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Checks that page.js speaks the web backend's protocol with web.h's numbers: every fact kind
-(FactKind::kKeyDown is KEY_DOWN there), every dialog answer (DialogAnswer::kOk is ANSWER_OK),
-the key facts' flags (kShiftBit is SHIFT_BIT, kApplyEditKey is APPLY_EDIT_KEY). web.h is the one
-source; the tests' scripts read it themselves (tests/support/cpp_enums.py).
+"""Checks that the page's script speaks the web backend's protocol with web.h's numbers: every
+fact kind (FactKind::kKeyDown is KEY_DOWN there), every dialog answer (DialogAnswer::kOk is
+ANSWER_OK), the key facts' flags (kShiftBit is SHIFT_BIT, kApplyEditKey is APPLY_EDIT_KEY), each
+given once, in one of the files that the build joins into page.js (src/widgets/web/page/). web.h
+is the one source; the tests' scripts read it themselves (tests/support/cpp_enums.py).
 
-    protocol_matches.py [--self-test] [HEADER PAGE_JS]
+    protocol_matches.py [--self-test] [HEADER PAGE_DIR]
 
---self-test: passes the committed files, then fails copies of page.js with a number changed and
-with a name missing.
+--self-test: passes the committed files, then fails copies of the folder with a number changed,
+with a name missing and with a name given again in another file.
 """
+import glob
 import os
 import re
+import shutil
 import sys
 import tempfile
 
@@ -21,7 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 import cpp_enums  # noqa: E402
 
 HEADER = os.path.join(ROOT, "src", "widgets", "web", "web.h")
-PAGE_JS = os.path.join(ROOT, "src", "widgets", "web", "page.js")
+PAGE_DIR = os.path.join(ROOT, "src", "widgets", "web", "page")
 FLAGS = ("kShiftBit", "kCtrlBit", "kAltBit", "kApplyEditKey")
 
 
@@ -43,54 +46,72 @@ def expected(header):
     return want
 
 
-def problems(header, page_js):
-    with open(page_js, encoding="utf-8") as f:
-        text = re.sub(r"//[^\n]*", "", f.read())
-    found = {}
-    # Object literal keys ("KEY_DOWN: 1," at a line's start or after a comma or brace), not the
-    # "? A : 0" of a condition.
-    for name, value in re.findall(r"(?:^|[{,])\s*([A-Z][A-Z0-9_]*[A-Z0-9])\s*:\s*(\d+)\b", text,
-                                  flags=re.M):
-        found.setdefault(name, set()).add(int(value))
+def problems(header, page_dir):
+    """What is wrong with the numbers in page_dir's scripts, one line each."""
+    found = {}  # name: [(file, value)]
+    scripts = sorted(glob.glob(os.path.join(page_dir, "*.js")))
+    if not scripts:
+        return ["%s has no scripts" % page_dir]
+    for path in scripts:
+        with open(path, encoding="utf-8") as f:
+            text = re.sub(r"//[^\n]*", "", f.read())
+        # Object literal keys ("KEY_DOWN: 1," at a line's start or after a comma or brace), not
+        # the "? A : 0" of a condition.
+        for name, value in re.findall(r"(?:^|[{,])\s*([A-Z][A-Z0-9_]*[A-Z0-9])\s*:\s*(\d+)\b",
+                                      text, flags=re.M):
+            found.setdefault(name, []).append((os.path.basename(path), int(value)))
     out = []
     for name, value in expected(header).items():
-        if name not in found:
-            out.append("%s has no %s (web.h: %d)" % (os.path.basename(page_js), name, value))
-        elif found[name] != {value}:
-            out.append("%s gives %s as %s; web.h has %d" % (
-                os.path.basename(page_js), name, "/".join(map(str, sorted(found[name]))), value))
+        given = found.get(name, [])
+        if not given:
+            out.append("page/ has no %s (web.h: %d)" % (name, value))
+        elif len(given) > 1:
+            out.append("%s is given %d times: %s (web.h: %d)" % (
+                name, len(given), ", ".join("%s %d" % g for g in given), value))
+        elif given[0][1] != value:
+            out.append("page/%s gives %s as %d; web.h has %d" % (given[0][0], name, given[0][1],
+                                                                   value))
     return out
 
 
-def check(header, page_js):
-    found = problems(header, page_js)
+def check(header, page_dir):
+    found = problems(header, page_dir)
     for line in found:
         print("FAIL  " + line)
     if not found:
-        print("ok    page.js has web.h's %d protocol numbers" % len(expected(header)))
+        print("ok    page/ has web.h's %d protocol numbers, each once" % len(expected(header)))
     return 1 if found else 0
+
+
+# The faults the check must see: (what, file, text in it, its replacement, the name it names).
+FAULTS = [
+    ("a number changed", "core.js", "KEY_UP: 2,", "KEY_UP: 3,", "KEY_UP"),
+    ("a name missing", "message_box.js", "ANSWER_ESCAPE: 3,", "", "ANSWER_ESCAPE"),
+    ("a name given again in another file", "edit.js", "APPLY_EDIT_KEY: 8,",
+     "APPLY_EDIT_KEY: 8, SHIFT_BIT: 1,", "SHIFT_BIT"),
+]
 
 
 def self_test():
     status = 0
-    if problems(HEADER, PAGE_JS):
-        print("FAIL  the committed page.js does not match, so faults cannot be told apart")
+    if problems(HEADER, PAGE_DIR):
+        print("FAIL  the committed scripts do not match, so faults cannot be told apart")
         return 1
-    with open(PAGE_JS, encoding="utf-8") as f:
-        text = f.read()
-    faults = [("a number changed", text.replace("KEY_UP: 2,", "KEY_UP: 3,", 1), "KEY_UP"),
-              ("a name missing", text.replace("ANSWER_ESCAPE: 3,", "", 1), "ANSWER_ESCAPE")]
-    with tempfile.TemporaryDirectory() as work:
-        copy = os.path.join(work, "page.js")
-        for what, changed, name in faults:
-            if changed == text:
-                print("FAIL  could not make the fault: %s" % what)
+    for what, name, before, after, named in FAULTS:
+        with tempfile.TemporaryDirectory() as work:
+            copy = os.path.join(work, "page")
+            shutil.copytree(PAGE_DIR, copy)
+            path = os.path.join(copy, name)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            if before not in text:
+                print("FAIL  could not make the fault: %s (%s has no %r)" % (what, name, before))
                 status = 1
                 continue
-            with open(copy, "w", encoding="utf-8") as f:
-                f.write(changed)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text.replace(before, after, 1))
             found = problems(HEADER, copy)
-            if any(name in line for line in found):
+            if any(named in line for line in found):
                 print("ok    rejects %s: %s" % (what, found[0]))
             else:
                 print("FAIL  %s went unnoticed" % what)
@@ -101,8 +122,8 @@ def self_test():
 def main(argv):
     if argv[:1] == ["--self-test"]:
         return self_test()
-    header, page_js = argv if len(argv) == 2 else (HEADER, PAGE_JS)
-    return check(header, page_js)
+    header, page_dir = argv if len(argv) == 2 else (HEADER, PAGE_DIR)
+    return check(header, page_dir)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 // The page's start: the module is fetched and compiled from here on, while the page and
-// quillet.js arrive; the program's main runs once both are in. When main returns (the window
-// was closed), the page says that Quillet has ended, with its exit status.
+// quillet.js arrive; the program's main runs once the module and quillet.js are in, the page
+// is parsed and its style sheet has come (quillet.js runs as soon as it has come, not after
+// them). When main returns (the window was closed), the page says that Quillet has ended, with
+// its exit status.
 //
 // Every file of one build names the others with that build's mark (?build=...), so that the
 // service worker (sw.js) hands a page the script and the module of the build it came from.
@@ -30,6 +32,19 @@ var Module = (function () {
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
     });
   compiled.catch(function (error) { failed(error.message || String(error)); });
+  // The page parsed, and its style sheet in (or failed: the page works without it).
+  var styled = new Promise(function (resolve) {
+    var done = function (e) {
+      if (e.target && e.target.tagName === "LINK" && e.target.rel === "stylesheet") resolve();
+    };
+    document.addEventListener("load", done, true);
+    document.addEventListener("error", done, true);
+  });
+  var parsed = new Promise(function (resolve) {
+    if (document.readyState !== "loading") resolve();
+    else document.addEventListener("DOMContentLoaded", function () { resolve(); });
+  });
+  var pageReady = Promise.all([styled, parsed]);
   // The program's script not had: the page says why, as for the module (or loads afresh
   // where a newer build has taken this one's place).
   document.addEventListener("error", function (e) {
@@ -70,12 +85,14 @@ var Module = (function () {
       return {};
     },
     onRuntimeInitialized: function () {
-      var loading = document.querySelector(".qw-loading");
-      if (loading) loading.remove();
-      Module.ccall("main", "number", [], [], {async: true}).then(function (status) {
-        QW.ended(status);
+      pageReady.then(function () {
+        var loading = document.querySelector(".qw-loading");
+        if (loading) loading.remove();
+        Module.ccall("main", "number", [], [], {async: true}).then(function (status) {
+          QW.ended(status);
+        });
+        offline();
       });
-      offline();
     },
     onAbort: function (what) { failed(what); }
   };

@@ -1,0 +1,15 @@
+# cmake -DOUTPUT=FILE -DINPUTS=A|B|... -P join_files.cmake: writes the files A, B, ... one after
+# the other into FILE, which is left as it was where that is what it holds already.
+string(REPLACE "|" ";" inputs "${INPUTS}")
+set(joined "")
+foreach(input IN LISTS inputs)
+  file(READ "${input}" text)
+  string(APPEND joined "${text}")
+endforeach()
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" before)
+  if(before STREQUAL joined)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}" "${joined}")

@@ -1,0 +1,296 @@
+// The page side of the web backend: the loop's facts and the events that all controls share
+// (this file), then a file for each kind of control, beside the C++ file of its peer (form.js,
+// panel.js, static_text.js, edit.js, check_box.js, message_box.js) and one for the tooltips
+// (tooltip.js). The build joins them in that order into page.js, the one script linked in
+// front of the module's own JavaScript (src/widgets/web/CMakeLists.txt).
+//
+// The browser tells us what happens through DOM events. The listeners here never call into
+// the WebAssembly module: calling in while it waits, suspended, for the next event would break
+// it. They only write down native facts (a key went down or up on a control, a character is
+// about to be typed into a field, the focus moved from one control to another, the user
+// clicked a box, asked to close the window or answered a box) and queue them; the backend's
+// loop takes them one at a time (Backend::Turn). Where the layer must decide what happens, the
+// browser's own handling is cancelled here and the backend does it when the layer has decided:
+// every character typed into a field, Tab, a click on a check box.
+//
+// Facts that arise while the module runs are consequences of its own calls (focusing a control
+// reports the focus leaving one control and entering another at once, as on every desktop
+// toolkit): they go on a list of their own, which the backend takes right after the call.
+
+// The window's font, in its style and where captions are measured (QW.textWidth): its size
+// at a scale of 1, in points.
+var QW_FONT_POINTS = 8;
+var QW_FONT_FAMILY = "system-ui,sans-serif";
+var QW_FONT = QW_FONT_POINTS + "pt " + QW_FONT_FAMILY;
+// A length of the frame the page draws (the title bar, a box's square) at the window's scale.
+var qwScaled = function(pixels) { return "calc(" + pixels + "px*var(--qw-scale,1))"; };
+
+var QW = {
+  // The element of each peer, by the peer's number; 0 is never used.
+  el: [null],
+  // Facts waiting for the loop, and those that the module's own calls brought.
+  facts: [],
+  now: [],
+  // Whether the module is running (not suspended waiting for something).
+  running: true,
+  // The loop's wait: resolved, from a task of its own, once a fact is queued.
+  wake: null,
+  wakeQueued: false,
+  channel: new MessageChannel(),
+  pageFocused: document.hasFocus(),
+  // The window's scale (FormPeer::SetScale).
+  scale: 1,
+
+  // The kinds of fact; the backend has the same numbers (web.h).
+  KEY_DOWN: 1, KEY_UP: 2, CHAR: 3, FOCUS_IN: 4, FOCUS_OUT: 5, BOX_MOUSE_DOWN: 6,
+  BOX_CLICK: 7, CLOSE: 8, ACTIVATE: 9, DEACTIVATE: 10, DIALOG_ANSWER: 11, COMPOSED: 12,
+  VIEWPORT: 13,
+
+  push: function(kind, target, other, code, flags) {
+    var fact = {kind: kind, target: target | 0, other: other | 0, code: code | 0,
+                flags: flags | 0};
+    if (QW.running) {
+      QW.now.push(fact);
+      return;
+    }
+    QW.facts.push(fact);
+    // Not from inside this event's dispatch: the whole event, its default action included (a
+    // click's focus change), has happened by the time the loop takes its facts.
+    if (QW.wake && !QW.wakeQueued) {
+      QW.wakeQueued = true;
+      QW.channel.port2.postMessage(0);
+    }
+  },
+
+  // The one way the module waits: for a promise, with the listeners queueing meanwhile.
+  suspend: async function(promise) {
+    QW.running = false;
+    try {
+      return await promise;
+    } finally {
+      QW.running = true;
+    }
+  },
+  waitForFact: function() {
+    if (QW.facts.length) return Promise.resolve();
+    return QW.suspend(new Promise(function(resolve) { QW.wake = resolve; }));
+  },
+
+  idOf: function(node) {
+    for (; node && node.nodeType === 1; node = node.parentNode) {
+      if (node.dataset && node.dataset.q) return node.dataset.q | 0;
+    }
+    return 0;
+  },
+  // The control an event is about: a field, a box (its label and input alike), the form.
+  controlOf: function(node) {
+    var id = QW.idOf(node);
+    return id ? QW.el[id] : null;
+  },
+
+  // A key fact's flags (web.h).
+  SHIFT_BIT: 1, CTRL_BIT: 2, ALT_BIT: 4,
+  modifiers: function(e) {
+    return (e.shiftKey ? QW.SHIFT_BIT : 0) | (e.ctrlKey ? QW.CTRL_BIT : 0) |
+           (e.altKey ? QW.ALT_BIT : 0);
+  },
+
+  // The key as Windows names it (a virtual-key code): the key itself whatever the modifiers
+  // and the layout make it type, so that Shift+1 is still the key 1.
+  keyCode: function(e) {
+    var code = e.code || "";
+    var m = /^Key([A-Z])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Numpad([0-9])$/.exec(code);
+    if (m) return 0x60 + (m[1] | 0);
+    m = /^F([0-9]+)$/.exec(code);
+    if (m) return 0x6F + (m[1] | 0);
+    var named = {
+      Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Escape: 27, Space: 32, PageUp: 33,
+      PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+      ArrowDown: 40, Insert: 45, Delete: 46, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17,
+      ControlRight: 17, AltLeft: 18, AltRight: 18
+    };
+    if (named[code]) return named[code];
+    // No physical key named (an on-screen keyboard, a synthetic event): the browser's own
+    // code, which is Windows' where it has one (229 while an input method composes).
+    return e.keyCode | 0;
+  },
+
+  // A key going down: the key fact, where a field or a box has the focus; the page's own
+  // handling of the key cancelled where the control's file says (QW.fieldKeyDown,
+  // QW.boxKeyDown). While a dialog shows, the dialog takes the keys (QW.dialogKey).
+  onKeyDown: function(e) {
+    QW.hideTip();
+    var dialog = QW.topDialog();
+    if (dialog) {
+      QW.dialogKey(dialog, e);
+      return;
+    }
+    var el = QW.controlOf(e.target);
+    var vk = QW.keyCode(e);
+    var flags = QW.modifiers(e);
+    if (QW.isField(el)) {
+      flags = QW.fieldKeyDown(e, vk, flags);
+    } else if (QW.isBox(el)) {
+      QW.boxKeyDown(e, vk);
+    } else {
+      return;
+    }
+    // The key goes to the control the backend has focused, whatever element the page says.
+    QW.push(QW.KEY_DOWN, 0, 0, vk, flags);
+  },
+  // The release goes wherever the focus is when the loop takes it (the loop decides).
+  onKeyUp: function(e) {
+    QW.push(QW.KEY_UP, 0, 0, QW.keyCode(e), QW.modifiers(e));
+  },
+
+  onFocusIn: function(e) {
+    var id = QW.idOf(e.target);
+    var el = id && QW.el[id];
+    if (el && (QW.isField(el) || QW.isBox(el)) && e.target === QW.focusable(el)) {
+      QW.push(QW.FOCUS_IN, id, 0, 0, 0);
+    }
+  },
+  onFocusOut: function(e) {
+    var id = QW.idOf(e.target);
+    var el = id && QW.el[id];
+    if (!el || (!QW.isField(el) && !QW.isBox(el)) || e.target !== QW.focusable(el)) return;
+    // Another program (tab, window) taking the focus: as on a desktop, the window hears of
+    // it first, then the control loses the focus to nowhere in the window.
+    if (!document.hasFocus() && QW.pageFocused) {
+      QW.pageFocused = false;
+      QW.push(QW.DEACTIVATE, 0, 0, 0, 0);
+    }
+    var to = e.relatedTarget ? QW.idOf(e.relatedTarget) : 0;
+    QW.push(QW.FOCUS_OUT, id, to, 0, 0);
+  },
+  onWindowFocus: function(e) {
+    if (e.target !== window || QW.pageFocused) return;
+    QW.pageFocused = true;
+    QW.push(QW.ACTIVATE, 0, 0, 0, 0);
+  },
+  onWindowBlur: function(e) {
+    if (e.target !== window || !QW.pageFocused) return;
+    QW.pageFocused = false;
+    QW.push(QW.DEACTIVATE, 0, 0, 0, 0);
+  },
+
+  // The element of a control that takes the focus: a box's input, a field itself.
+  focusable: function(el) {
+    return QW.isBox(el) ? el.querySelector("input") : el;
+  },
+
+  onMouseDown: function(e) {
+    QW.hideTip();
+    var dialog = QW.topDialog();
+    if (dialog) {
+      QW.dialogMouseDown(dialog, e);
+      return;
+    }
+    var el = QW.controlOf(e.target);
+    // A field takes the focus and places its caret as a field does; a right click opens its
+    // menu.
+    if (QW.isField(el)) return;
+    // Nothing else takes the focus by the mouse on its own: the focus stays where it is when
+    // a panel, a label or the frame is clicked.
+    e.preventDefault();
+    if (QW.isBox(el)) QW.boxMouseDown(el, e);
+  },
+  onClick: function(e) {
+    var dialog = QW.topDialog();
+    if (dialog) {
+      QW.dialogClick(dialog, e);
+      return;
+    }
+    var el = QW.controlOf(e.target);
+    if (QW.isBox(el)) {
+      QW.boxClick(el, e);
+      return;
+    }
+    QW.formClick(e);
+  },
+
+  // The end of the process: the window is gone, and the page says so, with a way back.
+  ended: function(status) {
+    QW.hideTip();
+    var root = document.getElementById("quillet") || document.body;
+    root.textContent = "";
+    var line = document.createElement("p");
+    line.className = "qw-ended";
+    line.textContent = "Quillet has ended.";
+    var again = document.createElement("button");
+    again.type = "button";
+    again.textContent = "Start Quillet again";
+    again.addEventListener("click", function() { location.reload(); });
+    root.appendChild(line);
+    root.appendChild(again);
+    document.title = "Quillet has ended";
+    document.documentElement.dataset.exitStatus = String(status);
+  },
+
+  // The look of the window, its controls, dialogs and tooltips: each file adds the rules for
+  // the elements it makes (QW.addStyle), in the order the files are joined. The layout is in
+  // pixels made for an 8-point interface font: the browser's system interface font keeps that
+  // size here.
+  STYLE: "",
+  addStyle: function(rules) { QW.STYLE += rules.join(""); },
+
+  initialize: function() {
+    QW.facts = [];
+    QW.now = [];
+    QW.pageFocused = document.hasFocus();
+    if (QW.styled) return;
+    QW.styled = true;
+    // A style sheet made by the script, not a style element: a page whose policy admits only
+    // its own files' styles (index.html) takes it as it takes any style set from its script.
+    if (window.CSSStyleSheet && "adoptedStyleSheets" in document) {
+      var sheet = new CSSStyleSheet();
+      sheet.replaceSync(QW.STYLE);
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+      return;
+    }
+    var style = document.createElement("style");
+    style.textContent = QW.STYLE;
+    document.head.appendChild(style);
+  },
+
+  // A string of the module's memory (UTF-8, NUL characters kept).
+  str: function(ptr, length) {
+    return new TextDecoder().decode(HEAPU8.subarray(ptr, ptr + length));
+  },
+  // The layer's line breaks ("\r\n") as the page shows them.
+  lines: function(text) { return text.split("\r\n").join("\n"); },
+  // Where an element shows its caption, and where its children stand.
+  caption: function(el) { return el.qwCaption || el; },
+  area: function(id) {
+    var el = QW.el[id];
+    return el.qwArea || el;
+  },
+
+  // A listener for every element of the page, in the capture phase, ahead of the elements' own
+  // handling. Each control's file listens for the events that only its controls have.
+  on: function(type, f) { document.addEventListener(type, f, true); },
+  listen: function() {
+    QW.on("keydown", QW.onKeyDown);
+    QW.on("keyup", QW.onKeyUp);
+    QW.on("focusin", QW.onFocusIn);
+    QW.on("focusout", QW.onFocusOut);
+    QW.on("mousedown", QW.onMouseDown);
+    QW.on("click", QW.onClick);
+    // Nothing to drag out of the window or drop into a field.
+    QW.on("dragstart", function(e) { e.preventDefault(); });
+    QW.on("drop", function(e) { e.preventDefault(); });
+    window.addEventListener("focus", QW.onWindowFocus, true);
+    window.addEventListener("blur", QW.onWindowBlur, true);
+    QW.channel.port1.onmessage = function() {
+      QW.wakeQueued = false;
+      var wake = QW.wake;
+      QW.wake = null;
+      if (wake) wake();
+    };
+  }
+};
+QW.listen();

@@ -1,0 +1,61 @@
+// The window (form.cpp): a frame with a title bar (the icon, the caption, the close box) over
+// its client area; its scale, and the scale at which it fits the viewport.
+QW.addStyle([
+  ".qw-window{display:inline-block;vertical-align:top;text-align:left;background:#f0f0f0;",
+  "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
+  "font:" + QW_FONT + ";user-select:none;-webkit-user-select:none}",
+  ".qw-window[hidden]{display:none}",
+  ".qw-titlebar{display:flex;align-items:center;height:" + qwScaled(26) + ";background:#fff;",
+  "font:calc(9pt*var(--qw-scale,1)) " + QW_FONT_FAMILY + ";color:#000}",
+  ".qw-icon{width:" + qwScaled(16) + ";height:" + qwScaled(16) + ";margin:0 " + qwScaled(7) +
+  " 0 " + qwScaled(6) + ";flex:none}",
+  ".qw-titlebar .qw-caption{flex:1;white-space:pre;overflow:hidden;padding-left:2px}",
+  ".qw-close{position:relative;flex:none;width:" + qwScaled(40) + ";height:" + qwScaled(26) +
+  ";margin:0;padding:0;border:0;background:transparent;cursor:default}",
+  ".qw-close::before,.qw-close::after{content:'';position:absolute;left:" + qwScaled(14) +
+  ";top:" + qwScaled(12) + ";width:" + qwScaled(12) + ";height:" + qwScaled(1) +
+  ";background:#000;transform:rotate(45deg)}",
+  ".qw-close::after{transform:rotate(-45deg)}",
+  ".qw-close:hover{background:#e81123}",
+  ".qw-close:hover::before,.qw-close:hover::after{background:#fff}",
+  ".qw-client{position:relative;overflow:hidden}"
+]);
+Object.assign(QW, {
+  // The title bar's icon: 16 of the page's pixels, drawn for 1 to 4 device pixels to each.
+  iconUrl: "quillet-16.png",
+  iconSrcset: "quillet-16.png 16w, quillet-24.png 24w, quillet-32.png 32w, quillet-48.png 48w," +
+      " quillet-64.png 64w",
+  // The window at a scale: its font, its frame (the style's --qw-scale), the title bar's icon.
+  scaleWindow: function(el, scale) {
+    QW.scale = scale;
+    el.style.setProperty("--qw-scale", String(scale));
+    el.style.fontSize = QW_FONT_POINTS * scale + "pt";
+    var icon = el.querySelector(".qw-icon");
+    if (icon) icon.sizes = 16 * scale + "px";
+  },
+  // The scale at which a window of a client area this size, in the description's pixels,
+  // fits the viewport with its frame and a margin: below 1 where the viewport is smaller, on
+  // a phone or a tablet (a touch screen as the primary pointer); never below 1 on a desktop
+  // (a mouse, or no pointer at all), whose browser window the user sizes, and whose page
+  // scrolls. The page's style gives the same margin.
+  MARGIN: 8,
+  fitFactor: function(width, height) {
+    if (!matchMedia("(pointer: coarse)").matches) return 1;
+    var across = (document.documentElement.clientWidth - 2 * QW.MARGIN - 2) / width;
+    var down = (window.innerHeight - 2 * QW.MARGIN - 2) / (height + 26);
+    return Math.max(0.25, Math.min(1, across, down));
+  },
+  // The viewport changed (a phone turned, a window resized): one fact, however many events.
+  onResize: function() {
+    var last = QW.facts[QW.facts.length - 1];
+    if (!last || last.kind !== QW.VIEWPORT) QW.push(QW.VIEWPORT, 0, 0, 0, 0);
+  },
+  // A click on the window that no control took: on the close box, a request to close.
+  formClick: function(e) {
+    var close = e.target.closest && e.target.closest(".qw-close");
+    if (close && e.button === 0) {
+      QW.push(QW.CLOSE, QW.idOf(close), 0, 0, 0);
+    }
+  }
+});
+window.addEventListener("resize", QW.onResize);
