@@ -14,7 +14,7 @@ std::unique_ptr<ControlPeer> Edit::CreatePeer(Backend& backend, ControlPeer* par
 }
 
 std::string Edit::Text() const {
-  return peer() ? peer()->GetText() : StoredText();
+  return peer() && !TextPending() ? peer()->GetText() : StoredText();
 }
 
 void Edit::SetText(std::string text) {
@@ -22,7 +22,11 @@ void Edit::SetText(std::string text) {
 }
 
 void Edit::SelectAll() {
-  if (peer()) peer()->SelectAll();
+  if (!peer()) return;
+  // A text written after the selection would move the caret back to the start: the text goes
+  // out first.
+  WriteOut();
+  peer()->SelectAll();
 }
 
 void Edit::EditingDone() {

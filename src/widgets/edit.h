@@ -14,7 +14,8 @@ class Edit : public Control {
  public:
   Edit();
 
-  // The native field's text once it exists, since the user edits it there.
+  // The native field's text once it exists, since the user edits it there; a text given during
+  // the event that has not gone out to the field yet until it has.
   std::string Text() const;
   void SetText(std::string text);
 
@@ -41,6 +42,7 @@ class Edit : public Control {
   bool KeyDown(KeyCode key, ShiftState shift) override;
   void KeyUp(KeyCode key, ShiftState shift) override;
   void FocusOut(Control* to) override;
+  bool UserEditsText() const override { return true; }
 
  private:
   EditPeer* peer() const { return static_cast<EditPeer*>(Peer()); }

@@ -9,7 +9,8 @@ namespace widgets::headless {
 
 class CheckBoxPeer : public PeerBase<widgets::CheckBoxPeer> {
  public:
-  using PeerBase::PeerBase;
+  CheckBoxPeer(Backend& backend, Control& control)
+      : PeerBase(backend, control), caption_(control.StoredText()) {}
   void SetText(const std::string& text) override { caption_ = text; }
   void SetChecked(bool checked) override { checked_ = checked; }
   Size PreferredSize(const std::string& caption) const override;

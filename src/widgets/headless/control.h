@@ -5,6 +5,7 @@
 #include <string>
 
 #include "widgets/backend.h"
+#include "widgets/control.h"
 #include "widgets/headless/backend.h"
 
 namespace widgets::headless {
@@ -32,7 +33,11 @@ class PeerState {
 template <class Interface>
 class PeerBase : public Interface, public PeerState {
  public:
-  PeerBase(Backend& backend, Control& control) : backend_(backend), control_(control) {}
+  // A new peer shows what the control holds (see Control::StoredText): its bounds here, its
+  // text in the peer of its kind.
+  PeerBase(Backend& backend, Control& control) : backend_(backend), control_(control) {
+    bounds_ = control.NativeBounds();
+  }
   ~PeerBase() override { backend_.PeerDestroyed(control_); }
 
   void SetBounds(const Rect& bounds) override { bounds_ = bounds; }
@@ -51,7 +56,8 @@ class PeerBase : public Interface, public PeerState {
 // Panels and static texts: a caption and nothing to do.
 class CaptionPeer : public PeerBase<ControlPeer> {
  public:
-  using PeerBase::PeerBase;
+  CaptionPeer(Backend& backend, Control& control)
+      : PeerBase(backend, control), caption_(control.StoredText()) {}
   void SetText(const std::string& text) override { caption_ = text; }
   const std::string& Caption() const { return caption_; }
 

@@ -7,6 +7,9 @@
 
 namespace widgets::headless {
 
+EditPeer::EditPeer(Backend& backend, Control& control)
+    : PeerBase(backend, control), text_(Utf8ToUtf32(control.StoredText())) {}
+
 void EditPeer::SetText(const std::string& text) {
   text_ = Utf8ToUtf32(text);
   // As a native field does when its text is replaced: the caret goes to the start.

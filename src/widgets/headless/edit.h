@@ -13,7 +13,7 @@ namespace widgets::headless {
 
 class EditPeer : public PeerBase<widgets::EditPeer> {
  public:
-  using PeerBase::PeerBase;
+  EditPeer(Backend& backend, Control& control);
   void SetText(const std::string& text) override;
   std::string GetText() const override;
   void SelectAll() override;

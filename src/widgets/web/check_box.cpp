@@ -43,6 +43,7 @@ class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
  public:
   CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : ElementPeer(backend, box) {
     qw_make_box(id_, IdOf(parent));
+    ShowCreated();
   }
 
   void SetChecked(bool checked) override { qw_box_set(id_, checked ? 1 : 0); }

@@ -51,6 +51,7 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
   EditPeer(Backend& backend, Edit& edit, ControlPeer& parent) : ElementPeer(backend, edit) {
     qw_make_field(id_, IdOf(parent), edit.GetAlignment() == Alignment::kRight ? 1 : 0,
                   edit.Numeric() ? 1 : 0);
+    ShowCreated();
   }
 
   // As a native field does when its text is replaced: the caret goes to the start.

@@ -162,7 +162,7 @@ void BoxClicked(CheckBox& box, int id);
 
 // The peer part every control has: one element, registered while it lives. The peer's own
 // file makes the element (in the parent's client area, under the number given) in its
-// constructor; this removes it.
+// constructor; this removes it. The layer writes only what changed (Control::WriteOut).
 template <class Interface>
 class ElementPeer : public Interface, public NativeElement {
  public:
@@ -170,38 +170,21 @@ class ElementPeer : public Interface, public NativeElement {
       : NativeElement(backend, backend.Register(control)), control_(control) {}
   ~ElementPeer() override { RemoveElement(backend_, id_); }
 
-  // What the element already shows is not written again: each write of the page makes the
-  // browser work out its style and layout anew (a confirmation sets every bit's caption, most
-  // of them unchanged).
-  void SetBounds(const Rect& r) override {
-    if (placed_ && r == bounds_) return;
-    placed_ = true;
-    bounds_ = r;
-    PlaceElement(id_, r.left, r.top, r.width, r.height);
-  }
-  void SetText(const std::string& text) override {
-    if (text_set_ && text == text_) return;
-    text_set_ = true;
-    text_ = text;
-    SetElementText(id_, text);
-  }
-  void SetHint(const std::string& hint) override {
-    if (hint == hint_) return;  // a new element has no hint
-    hint_ = hint;
-    SetElementHint(id_, hint);
-  }
+  void SetBounds(const Rect& r) override { PlaceElement(id_, r.left, r.top, r.width, r.height); }
+  void SetText(const std::string& text) override { SetElementText(id_, text); }
+  void SetHint(const std::string& hint) override { SetElementHint(id_, hint); }
   void SetFocus() override { FocusElement(backend_, id_); }
   void SetLabel(ControlPeer& label, const std::string&) override { LabelElement(id_, IdOf(label)); }
 
  protected:
   Control& control_;
 
- private:
-  bool placed_ = false;
-  Rect bounds_;
-  bool text_set_ = false;
-  std::string text_;
-  std::string hint_;
+  // Shows what the control holds as the element is made (see Control::StoredText); the peer's
+  // own file calls it once the element stands.
+  void ShowCreated() {
+    this->SetBounds(control_.NativeBounds());
+    this->SetText(control_.StoredText());
+  }
 };
 
 }  // namespace widgets::web
