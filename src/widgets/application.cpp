@@ -175,14 +175,26 @@ void Application::RunPosted() {
   // keeps the order by doing all the work itself.
   if (running_posted_) return;
   running_posted_ = true;
-  while (!posted_.Empty() && !killed_) {
+  while (posted_.Due() && !killed_) {
     std::function<void()> work = posted_.TakeOldest();
     Dispatch([&] { work(); });
   }
-  if (std::function<void()> complete = clicks_.Settle(); complete && !killed_) {
-    Dispatch([&] { complete(); });
+  // A click is settled once the work its press brought has run (see ClickCompletion).
+  if (posted_.Empty()) {
+    if (std::function<void()> complete = clicks_.Settle(); complete && !killed_) {
+      Dispatch([&] { complete(); });
+    }
   }
   running_posted_ = false;
+}
+
+void Application::FocusLeaving(Control* to) {
+  posted_.FocusLeaving(to);
+}
+
+void Application::FocusArrived() {
+  // The work that waited for the change to end is due: the loop comes back for it.
+  if (posted_.FocusArrived()) backend_.WakeForPosted();
 }
 
 void Application::ForgetControl(Control* control) {

@@ -109,9 +109,14 @@ class Application {
   // Queues work for `target` to run after the current native event; forgotten if the target
   // is destroyed first.
   void Post(Control* target, std::function<void()> work);
-  // Called by the backend's loop after WakeForPosted.
+  // Called by the backend's loop after WakeForPosted: runs the work that is due. Work posted
+  // while the focus moves waits until the focus has arrived (see PostedWork), however the
+  // backend orders the facts of the move and whenever its loop comes back.
   void RunPosted();
   bool HasPosted() const { return !posted_.Empty(); }
+  // The focus facts, from Control's entry points, before the rules hear of them.
+  void FocusLeaving(Control* to);
+  void FocusArrived();
   void ForgetControl(Control* control);
 
   // Inside a native event, until it ends or a modal box shows: a control's changes wait in a

@@ -175,11 +175,15 @@ void Control::NativeKeyUp(KeyCode key, ShiftState shift) {
 }
 
 void Control::NativeFocusOut(Control* to) {
-  Application::Instance()->Dispatch([&] { FocusOut(to); });
+  Application* app = Application::Instance();
+  app->FocusLeaving(to);
+  app->Dispatch([&] { FocusOut(to); });
 }
 
 void Control::NativeFocusIn() {
-  Application::Instance()->Dispatch([&] {
+  Application* app = Application::Instance();
+  app->FocusArrived();
+  app->Dispatch([&] {
     if (Form* form = ParentForm()) form->FocusEntered(this);
   });
 }

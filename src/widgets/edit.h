@@ -2,7 +2,7 @@
 //
 // Its typed-character event runs for every character typing produces, before the field gets
 // it; editing done runs on the release of Enter, or when the focus moves to another control of
-// the same, active window (see Form).
+// the same window, which is the active one then (see Form), once the move is over.
 #pragma once
 
 #include "widgets/control.h"

@@ -385,6 +385,62 @@ TEST(WriteOut, ABoxShowsWhatTheEventWroteBeforeIt) {
                                                         "inner text 3", "outer text 4"}));
 }
 
+// When editing done runs is the layer's, from the facts alone, whatever order a backend
+// reports them in and whenever its loop asks for the posted work: after the focus has arrived
+// at the other control, once, and only when the focus moved inside the window.
+TEST(PostedWork, EditingDoneRunsOnceTheFocusHasMovedWhateverTheOrderOfTheFacts) {
+  struct Case {
+    const char* name;
+    // The facts of one focus change away from the inner field, and the loop's turns.
+    std::function<void(contract::TestForm&, widgets::Application&, widgets::headless::Backend&)>
+        facts;
+    std::vector<std::string> log;
+  };
+  using contract::TestForm;
+  using widgets::Application;
+  const std::vector<Case> cases = {
+      {"the loop turns between the focus's leaving and its arrival",
+       [](TestForm& f, Application& app, widgets::headless::Backend&) {
+         f.inner->NativeFocusOut(f.outer);
+         app.RunPosted();
+         f.log.push_back("arrived");
+         f.outer->NativeFocusIn();
+         app.RunPosted();
+       },
+       {"arrived", "done inner"}},
+      {"the window says it is active only after the focus moved (a click into it)",
+       [](TestForm& f, Application& app, widgets::headless::Backend& native) {
+         f.NativeActivate(false);
+         native.MoveFocus(f.outer);  // out of the one field, into the other
+         f.NativeActivate(true);
+         app.RunPosted();
+         app.RunPosted();
+       },
+       {"done inner"}},
+      {"the window says it is inactive only after the focus left it (a box, another program)",
+       [](TestForm& f, Application& app, widgets::headless::Backend&) {
+         f.inner->NativeFocusOut(nullptr);
+         f.NativeActivate(false);
+         app.RunPosted();
+         f.NativeActivate(true);
+         f.inner->NativeFocusIn();
+         app.RunPosted();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    widgets::headless::Backend backend;
+    Application app(backend);
+    TestForm* form = nullptr;
+    app.CreateForm(form);
+    app.Run();
+    ASSERT_EQ(form->ActiveControl(), form->inner);
+    form->log.clear();
+    c.facts(*form, app, backend);
+    EXPECT_EQ(form->log, c.log) << c.name;
+  }
+}
+
 }  // namespace
 
 std::vector<ContractBackend> ContractBackends() {

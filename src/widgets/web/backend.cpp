@@ -43,10 +43,6 @@ EM_JS(int, qw_take_fact, (int from_now, int* out), {
   HEAP32[(out >> 2) + 3] = fact.flags;
   return fact.kind;
 });
-EM_JS(int, qw_next_kind, (), {
-  var fact = QW.facts[0];
-  return fact ? fact.kind : 0;
-});
 EM_ASYNC_JS(void, qw_wait_for_fact, (), { await QW.waitForFact(); });
 EM_JS(void, qw_initialize, (), { QW.initialize(); });
 EM_JS(int, qw_page_focused, (), { return QW.pageFocused ? 1 : 0; });
@@ -101,11 +97,6 @@ ShiftState ShiftOf(int flags) {
   return {.shift = (flags & kShiftBit) != 0,
           .ctrl = (flags & kCtrlBit) != 0,
           .alt = (flags & kAltBit) != 0};
-}
-
-bool IsFocusFact(int kind) {
-  return kind == static_cast<int>(FactKind::kFocusIn) ||
-         kind == static_cast<int>(FactKind::kFocusOut);
 }
 
 }  // namespace
@@ -193,9 +184,10 @@ void Backend::Turn() {
 
 bool Backend::RunDue() {
   HandleNow();
-  // Posted work runs after the native event being handled, the focus changes it brought
-  // included, and before any further input.
-  if (wake_pending_ && !IsFocusFact(qw_next_kind())) {
+  // Posted work runs after the native event being handled and before any further input; the
+  // layer holds what waits for a focus change to end (the browser reports a click's focus
+  // change as two facts).
+  if (wake_pending_) {
     wake_pending_ = false;
     if (Application* app = Application::Instance()) app->RunPosted();
     return true;
