@@ -19,6 +19,10 @@ class CheckBoxPeer : public PeerBase<widgets::CheckBoxPeer> {
   bool Checked() const { return checked_; }
   // The user's toggle: the native state flips, then the layer hears of it.
   void Toggle();
+  // Space released on the box toggles it.
+  void KeyLeft(bool pressed, KeyCode key, char32_t) override {
+    if (!pressed && key == keys::kSpace) Toggle();
+  }
 
  protected:
   std::string OwnName() const override { return caption_; }

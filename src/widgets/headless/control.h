@@ -7,6 +7,7 @@
 #include "widgets/backend.h"
 #include "widgets/control.h"
 #include "widgets/headless/backend.h"
+#include "widgets/keys.h"
 
 namespace widgets::headless {
 
@@ -20,6 +21,11 @@ class PeerState {
   // What a screen reader names the control: its label's caption when it has a label, else its
   // own caption (a field has none).
   std::string AccessibleName() const { return labelled_ ? label_caption_ : OwnName(); }
+
+  // What the native control does with a key that reached it and that the layer left to it
+  // (pressed and not consumed, or released), with the character the key produces, 0 for none.
+  // The peer may no longer exist when this returns.
+  virtual void KeyLeft(bool /*pressed*/, KeyCode /*key*/, char32_t /*c*/) {}
 
  protected:
   virtual std::string OwnName() const { return {}; }
