@@ -48,12 +48,12 @@ void CheckBox::Rescale() {
 void CheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
-  MarkChanged();
+  MarkChanged(kStateMark);
   Click();
 }
 
 void CheckBox::WriteOut() {
-  if (peer() && checked_ != shown_checked_) {
+  if (TakeMark(kStateMark) && checked_ != shown_checked_) {
     shown_checked_ = checked_;
     peer()->SetChecked(checked_);
   }
@@ -74,7 +74,7 @@ void CheckBox::NativeMouseDown() {
 
 void CheckBox::CompleteClick() {
   checked_ = !checked_;
-  MarkChanged();
+  MarkChanged(kStateMark);
   click_completed_ = true;
   Click();
 }
@@ -88,7 +88,7 @@ void CheckBox::NativeToggled(bool checked) {
   Application::Instance()->Dispatch([&] {
     shown_checked_ = checked;
     if (std::exchange(click_completed_, false)) {
-      MarkChanged();  // the box shows the state the layer gave it
+      MarkChanged(kStateMark);  // the box shows the state the layer gave it
       return;
     }
     if (checked == checked_) return;

@@ -76,11 +76,12 @@ void Control::EnsurePeer() {
   text_pending_ = false;
   if (label_ && label_->Peer()) peer_->SetLabel(*label_->Peer(), label_->Caption());
   // The hint, and whatever changed while the peer was made (a box measured its caption).
-  MarkChanged();
+  MarkChanged(kTextMark | kHintMark | kBoundsMark | kStateMark);
   for (Control* child : children_) child->EnsurePeer();
 }
 
-void Control::MarkChanged() {
+void Control::MarkChanged(unsigned marks) {
+  marks_ |= marks;
   Application* app = Application::Instance();
   if (app && app->HoldingWrites()) {
     app->QueueWriteOut(this);
@@ -89,18 +90,28 @@ void Control::MarkChanged() {
   }
 }
 
+bool Control::TakeMark(Mark mark) {
+  if (!peer_ || (marks_ & mark) == 0) return false;
+  marks_ &= ~static_cast<unsigned>(mark);
+  return true;
+}
+
 void Control::WriteOut() {
-  if (!peer_) return;
-  const bool text_changed =
-      UserEditsText() ? std::exchange(text_pending_, false) : text_ != shown_.text;
-  if (text_changed) {
-    shown_.text = text_;
-    peer_->SetText(text_);
+  if (TakeMark(kTextMark)) {
+    if (UserEditsText()) {
+      if (std::exchange(text_pending_, false)) peer_->SetText(text_);
+    } else if (text_ != shown_.text) {
+      shown_.text = text_;
+      peer_->SetText(text_);
+    }
   }
-  if (std::string hint = show_hint_ ? hint_ : std::string(); hint != shown_.hint) {
-    shown_.hint = std::move(hint);
+  static const std::string kNoHint;
+  if (const std::string& hint = show_hint_ ? hint_ : kNoHint;
+      TakeMark(kHintMark) && hint != shown_.hint) {
+    shown_.hint = hint;
     peer_->SetHint(shown_.hint);
   }
+  if (!TakeMark(kBoundsMark)) return;
   if (const Rect bounds = NativeBounds(); bounds != shown_.bounds) {
     shown_.bounds = bounds;
     peer_->SetBounds(bounds);
@@ -115,7 +126,7 @@ void Control::SetLabel(const StaticText& label) {
 void Control::StoreText(std::string text) {
   text_ = std::move(text);
   if (UserEditsText()) text_pending_ = true;
-  MarkChanged();
+  MarkChanged(kTextMark);
 }
 
 bool Control::StoreCaption(std::string caption) {
@@ -150,12 +161,12 @@ void Control::SetTop(int top) {
 
 void Control::SetHint(std::string hint) {
   hint_ = std::move(hint);
-  MarkChanged();
+  MarkChanged(kHintMark);
 }
 
 void Control::SetShowHint(bool show) {
   show_hint_ = show;
-  MarkChanged();
+  MarkChanged(kHintMark);
 }
 
 void Control::SetFocus() {

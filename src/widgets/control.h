@@ -104,15 +104,19 @@ class Control {
   bool StoreCaption(std::string caption);
 
   // What the peer shows is written once the native event is handled: a change of the text,
-  // the hint, the bounds (or a derived control's own state) marks the control, and the
-  // application writes each marked control out at the end of the outermost event, before a
-  // modal box shows, and at once outside any event (Application::WriteOutMarked).
-  void MarkChanged();
-  // Writes to the peer what differs from what it shows, the text first and the bounds last (a
-  // box that its new caption makes wider is painted once with it, then moved); a derived
-  // control writes its own state before it. Only a difference goes out: each write costs the
-  // native control a redraw and the page a new layout.
+  // the hint, the bounds (or a derived control's own state) marks the control with what
+  // changed, and the application writes each marked control out at the end of the outermost
+  // event, before a modal box shows, and at once outside any event
+  // (Application::WriteOutMarked).
+  enum Mark : unsigned { kTextMark = 1, kHintMark = 2, kBoundsMark = 4, kStateMark = 8 };
+  void MarkChanged(unsigned marks);
+  // Writes to the peer what is marked and differs from what it shows, the text first and the
+  // bounds last (a box that its new caption makes wider is painted once with it, then moved); a
+  // derived control writes its own state before it (TakeMark). Only a difference goes out:
+  // each write costs the native control a redraw and the page a new layout.
   virtual void WriteOut();
+  // Whether the mark was set; clears it.
+  bool TakeMark(Mark mark);
   // The user edits the text in the native control, so what the peer shows is not known: every
   // text given goes out, also one that looks the same (replacing a field's text moves its
   // caret to the start), and the text is read back from the peer once it has gone out.
@@ -127,7 +131,7 @@ class Control {
   // Creates the peer (and the parents' peers before it) if it does not exist yet.
   void EnsurePeer();
   // The native bounds changed without the bounds changing (see MarkChanged).
-  void PushNativeBounds() { MarkChanged(); }
+  void PushNativeBounds() { MarkChanged(kBoundsMark); }
   // The application's scale changed: the peer gets the new native bounds, and so do the
   // children. A control that measures itself measures again first.
   virtual void Rescale();
@@ -160,6 +164,7 @@ class Control {
   };
   Shown shown_;
   bool text_pending_ = false;
+  unsigned marks_ = 0;
   // In the application's list of controls to write out.
   bool write_queued_ = false;
 };
