@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace widgets {
 
@@ -79,7 +80,25 @@ void Application::HoldUpdates() {
 }
 
 void Application::ReleaseUpdates() {
-  if (std::exchange(holding_updates_, false)) backend_.EndEvent();
+  if (!holding_updates_) return;
+  WriteOutMarked();
+  holding_updates_ = false;
+  backend_.EndEvent();
+}
+
+void Application::QueueWriteOut(Control* control) {
+  if (std::exchange(control->write_queued_, true)) return;
+  write_queue_.push_back(control);
+}
+
+void Application::WriteOutMarked() {
+  // One at a time from the list: a control that goes meanwhile has left it (ForgetControl).
+  while (!write_queue_.empty()) {
+    Control* control = write_queue_.front();
+    write_queue_.erase(write_queue_.begin());
+    control->write_queued_ = false;
+    control->WriteOut();
+  }
 }
 
 MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
@@ -156,17 +175,30 @@ void Application::RunPosted() {
   // keeps the order by doing all the work itself.
   if (running_posted_) return;
   running_posted_ = true;
-  while (!posted_.Empty() && !killed_) {
+  while (posted_.Due() && !killed_) {
     std::function<void()> work = posted_.TakeOldest();
     Dispatch([&] { work(); });
   }
-  if (std::function<void()> complete = clicks_.Settle(); complete && !killed_) {
-    Dispatch([&] { complete(); });
+  // A click is settled once the work its press brought has run (see ClickCompletion).
+  if (posted_.Empty()) {
+    if (std::function<void()> complete = clicks_.Settle(); complete && !killed_) {
+      Dispatch([&] { complete(); });
+    }
   }
   running_posted_ = false;
 }
 
+void Application::FocusLeaving(Control* to) {
+  posted_.FocusLeaving(to);
+}
+
+void Application::FocusArrived() {
+  // The work that waited for the change to end is due: the loop comes back for it.
+  if (posted_.FocusArrived()) backend_.WakeForPosted();
+}
+
 void Application::ForgetControl(Control* control) {
+  if (std::exchange(control->write_queued_, false)) std::erase(write_queue_, control);
   posted_.Forget(control);
   clicks_.Forget(control);
   stray_enter_.Forget(control);

@@ -73,7 +73,8 @@ class Application {
   // Runs f, catching any error at this edge and showing the error report: an error never
   // crosses into a native caller. Returns on_error when f failed. After the user chose to end
   // the program in the report, nothing further runs. The outermost call, the native event's,
-  // tells the backend where the event begins and ends (Backend::BeginEvent).
+  // holds the controls' writes to their peers back until it returns (see Control::MarkChanged)
+  // and tells the backend where the event begins and ends (Backend::BeginEvent).
   template <class R, class F>
   R Dispatch(R on_error, F&& f) {
     if (killed_) return on_error;
@@ -108,13 +109,24 @@ class Application {
   // Queues work for `target` to run after the current native event; forgotten if the target
   // is destroyed first.
   void Post(Control* target, std::function<void()> work);
-  // Called by the backend's loop after WakeForPosted.
+  // Called by the backend's loop after WakeForPosted: runs the work that is due. Work posted
+  // while the focus moves waits until the focus has arrived (see PostedWork), however the
+  // backend orders the facts of the move and whenever its loop comes back.
   void RunPosted();
   bool HasPosted() const { return !posted_.Empty(); }
+  // The focus facts, from Control's entry points, before the rules hear of them.
+  void FocusLeaving(Control* to);
+  void FocusArrived();
   void ForgetControl(Control* control);
 
+  // Inside a native event, until it ends or a modal box shows: a control's changes wait in a
+  // list and each control is written out once (Control::WriteOut), in the order it first
+  // changed. Outside one, a change goes out at once.
+  bool HoldingWrites() const { return holding_updates_; }
+  void QueueWriteOut(Control* control);
+
  private:
-  // The outermost dispatch holds the backend's updates back until it returns.
+  // The outermost dispatch holds the controls' writes back until it returns.
   class EventScope {
    public:
     explicit EventScope(Application& app) : app_(app) {
@@ -131,6 +143,7 @@ class Application {
   };
   void HoldUpdates();
   void ReleaseUpdates();
+  void WriteOutMarked();
 
   Form* AddForm(std::unique_ptr<Form> form);
 
@@ -147,6 +160,7 @@ class Application {
   std::optional<int> exit_status_;
   int event_depth_ = 0;
   bool holding_updates_ = false;
+  std::vector<Control*> write_queue_;
   StrayEnterRule stray_enter_;
   ClickCompletion clicks_;
 };

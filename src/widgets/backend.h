@@ -20,6 +20,9 @@ class StaticText;
 
 enum class Alignment { kLeft, kRight };
 
+// A peer is created showing its control as it stands (Control::StoredText at NativeBounds, no
+// hint, a check box unchecked); after that the layer writes each change once, and only what
+// differs from what the peer shows (Control::WriteOut). A peer writes what it is given.
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
@@ -99,10 +102,9 @@ class Backend {
 
   // The edge of the layer's dispatcher: the handling of the outermost native event begins, and
   // ends (also, for as long as it shows, before a modal box); and likewise around the
-  // application's teardown, when its forms go. In between a backend may hold back what the
-  // handlers change on the screen (texts, check states, the windows of controls that went) and
-  // apply it all at the end, so that the intermediate states are never drawn; whatever reads a
-  // control back (an edit's text) still gets the latest.
+  // application's teardown, when its forms go. The layer has written the controls' changes out
+  // by the end (Control::WriteOut); in between a backend may keep the windows of the controls
+  // that went, to take them down together at the end.
   virtual void BeginEvent() {}
   virtual void EndEvent() {}
 

@@ -12,8 +12,7 @@ CheckBox::CheckBox() {
 
 std::unique_ptr<ControlPeer> CheckBox::CreatePeer(Backend& backend, ControlPeer* parent) {
   auto peer = backend.CreateCheckBoxPeer(*this, *parent);
-  peer->SetChecked(checked_);
-  peer->SetText(Caption());
+  shown_checked_ = false;
   // The new peer is not ours yet: this only stores the size, which goes out with the rest.
   AdjustSize(peer->PreferredSize(Caption()));
   return peer;
@@ -49,8 +48,16 @@ void CheckBox::Rescale() {
 void CheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
-  if (peer()) peer()->SetChecked(checked_);
+  MarkChanged(kStateMark);
   Click();
+}
+
+void CheckBox::WriteOut() {
+  if (TakeMark(kStateMark) && checked_ != shown_checked_) {
+    shown_checked_ = checked_;
+    peer()->SetChecked(checked_);
+  }
+  Control::WriteOut();
 }
 
 void CheckBox::Click() {
@@ -67,7 +74,7 @@ void CheckBox::NativeMouseDown() {
 
 void CheckBox::CompleteClick() {
   checked_ = !checked_;
-  if (peer()) peer()->SetChecked(checked_);
+  MarkChanged(kStateMark);
   click_completed_ = true;
   Click();
 }
@@ -79,8 +86,9 @@ bool CheckBox::KeyDown(KeyCode key, ShiftState shift) {
 
 void CheckBox::NativeToggled(bool checked) {
   Application::Instance()->Dispatch([&] {
+    shown_checked_ = checked;
     if (std::exchange(click_completed_, false)) {
-      if (peer()) peer()->SetChecked(checked_);
+      MarkChanged(kStateMark);  // the box shows the state the layer gave it
       return;
     }
     if (checked == checked_) return;

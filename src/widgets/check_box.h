@@ -46,10 +46,13 @@ class CheckBox : public Control {
   bool KeyDown(KeyCode key, ShiftState shift) override;
   // The user's click that the native box lost: toggled here instead.
   void CompleteClick();
+  void WriteOut() override;
 
   // What the native box measured for its caption; the bounds hold it in description pixels.
   Size native_size_;
   bool checked_ = false;
+  // The state the native box shows: a new box is unchecked, and the user's toggle changes it.
+  bool shown_checked_ = false;
   // The layer completed the last click itself; should the native one still come, it is the
   // same click.
   bool click_completed_ = false;

@@ -1,6 +1,7 @@
 #include "widgets/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "widgets/application.h"
 #include "widgets/form.h"
@@ -11,6 +12,7 @@ namespace widgets {
 Control::Control() = default;
 
 Control::~Control() {
+  if (Application* app = Application::Instance()) app->ForgetControl(this);
   // Children that someone else owns outlive this control only as orphans without a peer; their
   // native windows go with ours.
   for (Control* child : children_) {
@@ -19,7 +21,6 @@ Control::~Control() {
   }
   children_.clear();
   DestroyOwnedControls();
-  if (Application* app = Application::Instance()) app->ForgetControl(this);
   DetachFromParent();
   peer_.reset();
 }
@@ -68,16 +69,53 @@ void Control::EnsurePeer() {
   }
   Application* app = Application::Instance();
   if (!app) return;
+  // The backend creates the peer showing what the control holds now.
+  Shown created{text_, {}, NativeBounds()};
   peer_ = CreatePeer(app->GetBackend(), parent_peer);
-  PushStateToPeer();
+  shown_ = std::move(created);
+  text_pending_ = false;
+  if (label_ && label_->Peer()) peer_->SetLabel(*label_->Peer(), label_->Caption());
+  // The hint, and whatever changed while the peer was made (a box measured its caption).
+  MarkChanged(kTextMark | kHintMark | kBoundsMark | kStateMark);
   for (Control* child : children_) child->EnsurePeer();
 }
 
-void Control::PushStateToPeer() {
-  peer_->SetBounds(NativeBounds());
-  peer_->SetText(text_);
-  peer_->SetHint(show_hint_ ? hint_ : std::string());
-  if (label_ && label_->Peer()) peer_->SetLabel(*label_->Peer(), label_->Caption());
+void Control::MarkChanged(unsigned marks) {
+  marks_ |= marks;
+  Application* app = Application::Instance();
+  if (app && app->HoldingWrites()) {
+    app->QueueWriteOut(this);
+  } else {
+    WriteOut();
+  }
+}
+
+bool Control::TakeMark(Mark mark) {
+  if (!peer_ || (marks_ & mark) == 0) return false;
+  marks_ &= ~static_cast<unsigned>(mark);
+  return true;
+}
+
+void Control::WriteOut() {
+  if (TakeMark(kTextMark)) {
+    if (UserEditsText()) {
+      if (std::exchange(text_pending_, false)) peer_->SetText(text_);
+    } else if (text_ != shown_.text) {
+      shown_.text = text_;
+      peer_->SetText(text_);
+    }
+  }
+  static const std::string kNoHint;
+  if (const std::string& hint = show_hint_ ? hint_ : kNoHint;
+      TakeMark(kHintMark) && hint != shown_.hint) {
+    shown_.hint = hint;
+    peer_->SetHint(shown_.hint);
+  }
+  if (!TakeMark(kBoundsMark)) return;
+  if (const Rect bounds = NativeBounds(); bounds != shown_.bounds) {
+    shown_.bounds = bounds;
+    peer_->SetBounds(bounds);
+  }
 }
 
 void Control::SetLabel(const StaticText& label) {
@@ -87,7 +125,8 @@ void Control::SetLabel(const StaticText& label) {
 
 void Control::StoreText(std::string text) {
   text_ = std::move(text);
-  if (peer_) peer_->SetText(text_);
+  if (UserEditsText()) text_pending_ = true;
+  MarkChanged(kTextMark);
 }
 
 bool Control::StoreCaption(std::string caption) {
@@ -107,10 +146,6 @@ void Control::SetBounds(const Rect& bounds) {
   PushNativeBounds();
 }
 
-void Control::PushNativeBounds() {
-  if (peer_) peer_->SetBounds(NativeBounds());
-}
-
 void Control::Rescale() {
   PushNativeBounds();
   for (Control* child : children_) child->Rescale();
@@ -126,12 +161,12 @@ void Control::SetTop(int top) {
 
 void Control::SetHint(std::string hint) {
   hint_ = std::move(hint);
-  if (peer_) peer_->SetHint(show_hint_ ? hint_ : std::string());
+  MarkChanged(kHintMark);
 }
 
 void Control::SetShowHint(bool show) {
   show_hint_ = show;
-  if (peer_) peer_->SetHint(show_hint_ ? hint_ : std::string());
+  MarkChanged(kHintMark);
 }
 
 void Control::SetFocus() {
@@ -151,11 +186,15 @@ void Control::NativeKeyUp(KeyCode key, ShiftState shift) {
 }
 
 void Control::NativeFocusOut(Control* to) {
-  Application::Instance()->Dispatch([&] { FocusOut(to); });
+  Application* app = Application::Instance();
+  app->FocusLeaving(to);
+  app->Dispatch([&] { FocusOut(to); });
 }
 
 void Control::NativeFocusIn() {
-  Application::Instance()->Dispatch([&] {
+  Application* app = Application::Instance();
+  app->FocusArrived();
+  app->Dispatch([&] {
     if (Form* form = ParentForm()) form->FocusEntered(this);
   });
 }

@@ -76,6 +76,9 @@ class Control {
   void SetLabel(const StaticText& label);
 
   ControlPeer* Peer() const { return peer_.get(); }
+  // The text the layer holds: the caption, or the text an edit was last given. A backend
+  // creates a peer showing it, at NativeBounds(), with no hint (and a check box unchecked).
+  const std::string& StoredText() const { return text_; }
 
   // Native entry points, called by a backend. Each runs under the application's dispatcher, so
   // no error ever leaves them.
@@ -94,13 +97,32 @@ class Control {
  protected:
   // parent is the parent's peer, null for a form.
   virtual std::unique_ptr<ControlPeer> CreatePeer(Backend& backend, ControlPeer* parent) = 0;
-  // Text shown by the peer: the caption, or an edit's text.
-  const std::string& StoredText() const { return text_; }
-  // Stores the text and hands it to the peer, which may have changed it (an edit's user).
+  // Stores the text for the peer (see WriteOut).
   void StoreText(std::string text);
-  // A caption only ever changes from code: an unchanged one is not handed on again, which
-  // spares the native control a redraw. Returns whether it changed.
+  // A caption only ever changes from code: an unchanged one changes nothing. Returns whether
+  // it changed.
   bool StoreCaption(std::string caption);
+
+  // What the peer shows is written once the native event is handled: a change of the text,
+  // the hint, the bounds (or a derived control's own state) marks the control with what
+  // changed, and the application writes each marked control out at the end of the outermost
+  // event, before a modal box shows, and at once outside any event
+  // (Application::WriteOutMarked).
+  enum Mark : unsigned { kTextMark = 1, kHintMark = 2, kBoundsMark = 4, kStateMark = 8 };
+  void MarkChanged(unsigned marks);
+  // Writes to the peer what is marked and differs from what it shows, the text first and the
+  // bounds last (a box that its new caption makes wider is painted once with it, then moved); a
+  // derived control writes its own state before it (TakeMark). Only a difference goes out:
+  // each write costs the native control a redraw and the page a new layout.
+  virtual void WriteOut();
+  // Whether the mark was set; clears it.
+  bool TakeMark(Mark mark);
+  // The user edits the text in the native control, so what the peer shows is not known: every
+  // text given goes out, also one that looks the same (replacing a field's text moves its
+  // caret to the start), and the text is read back from the peer once it has gone out.
+  virtual bool UserEditsText() const { return false; }
+  // A text given that has not gone out yet.
+  bool TextPending() const { return text_pending_; }
 
   virtual bool KeyDown(KeyCode key, ShiftState shift);
   virtual void KeyUp(KeyCode key, ShiftState shift);
@@ -108,8 +130,8 @@ class Control {
 
   // Creates the peer (and the parents' peers before it) if it does not exist yet.
   void EnsurePeer();
-  // Hands the native bounds to the peer again (they changed without the bounds changing).
-  void PushNativeBounds();
+  // The native bounds changed without the bounds changing (see MarkChanged).
+  void PushNativeBounds() { MarkChanged(kBoundsMark); }
   // The application's scale changed: the peer gets the new native bounds, and so do the
   // children. A control that measures itself measures again first.
   virtual void Rescale();
@@ -118,7 +140,7 @@ class Control {
   void DestroyOwnedControls();
 
  private:
-  void PushStateToPeer();
+  friend class Application;
   void DetachFromParent();
 
   std::string name_;
@@ -134,6 +156,17 @@ class Control {
   int tab_order_ = -1;
   bool tab_stop_ = false;
   bool show_hint_ = false;
+  // What the peer shows, as the layer last wrote it (or the backend created it with).
+  struct Shown {
+    std::string text;
+    std::string hint;
+    Rect bounds;
+  };
+  Shown shown_;
+  bool text_pending_ = false;
+  unsigned marks_ = 0;
+  // In the application's list of controls to write out.
+  bool write_queued_ = false;
 };
 
 }  // namespace widgets

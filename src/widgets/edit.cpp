@@ -14,7 +14,7 @@ std::unique_ptr<ControlPeer> Edit::CreatePeer(Backend& backend, ControlPeer* par
 }
 
 std::string Edit::Text() const {
-  return peer() ? peer()->GetText() : StoredText();
+  return peer() && !TextPending() ? peer()->GetText() : StoredText();
 }
 
 void Edit::SetText(std::string text) {
@@ -22,7 +22,11 @@ void Edit::SetText(std::string text) {
 }
 
 void Edit::SelectAll() {
-  if (peer()) peer()->SelectAll();
+  if (!peer()) return;
+  // A text written after the selection would move the caret back to the start: the text goes
+  // out first.
+  WriteOut();
+  peer()->SelectAll();
 }
 
 void Edit::EditingDone() {
@@ -64,8 +68,11 @@ char32_t Edit::NativeChar(char32_t c) {
 }
 
 void Edit::FocusOut(Control* to) {
+  // Only a move inside the window names a control of ours, and only the active window's
+  // focus moves inside it: the focus leaving for a box or another program names none, in
+  // whatever order the backend reports the window's activation and the focus.
   Form* form = ParentForm();
-  if (!to || !form || to->ParentForm() != form || !form->Active()) return;
+  if (!to || !form || to->ParentForm() != form) return;
   // Run after the native focus change has finished: a box shown from inside it is fragile,
   // and the posted work still comes before the mouse-up of a click that moved the focus.
   Application::Instance()->Post(this, [this] { EditingDone(); });

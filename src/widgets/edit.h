@@ -2,7 +2,7 @@
 //
 // Its typed-character event runs for every character typing produces, before the field gets
 // it; editing done runs on the release of Enter, or when the focus moves to another control of
-// the same, active window (see Form).
+// the same window, which is the active one then (see Form), once the move is over.
 #pragma once
 
 #include "widgets/control.h"
@@ -14,7 +14,8 @@ class Edit : public Control {
  public:
   Edit();
 
-  // The native field's text once it exists, since the user edits it there.
+  // The native field's text once it exists, since the user edits it there; a text given during
+  // the event that has not gone out to the field yet until it has.
   std::string Text() const;
   void SetText(std::string text);
 
@@ -41,6 +42,7 @@ class Edit : public Control {
   bool KeyDown(KeyCode key, ShiftState shift) override;
   void KeyUp(KeyCode key, ShiftState shift) override;
   void FocusOut(Control* to) override;
+  bool UserEditsText() const override { return true; }
 
  private:
   EditPeer* peer() const { return static_cast<EditPeer*>(Peer()); }

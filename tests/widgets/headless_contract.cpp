@@ -7,7 +7,10 @@
 #include "contract_user.h"
 #include "headless_user.h"
 #include "widgets/application.h"
+#include "widgets/check_box.h"
+#include "widgets/headless/edit.h"
 #include "widgets/headless/user.h"
+#include "widgets/message_box.h"
 #include "widgets/static_text.h"
 
 namespace {
@@ -205,6 +208,219 @@ TEST(Keys, AnUnnamedCodeFromABackendReachesTheRulesAsZero) {
   }
   EXPECT_EQ(edit.down, seen);
   EXPECT_EQ(edit.up, seen);
+}
+
+// Records, in order, what the layer writes to the peers of the fields and boxes (as "name
+// what value") and every box shown, and hands each on to the headless peer.
+class RecordingBackend : public widgets::headless::Backend {
+ public:
+  std::vector<std::string> writes;
+
+  std::unique_ptr<widgets::EditPeer> CreateEditPeer(widgets::Edit& edit,
+                                                    widgets::ControlPeer& parent) override {
+    return std::make_unique<EditRecorder>(*this, edit.Name(),
+                                          Backend::CreateEditPeer(edit, parent));
+  }
+  std::unique_ptr<widgets::CheckBoxPeer> CreateCheckBoxPeer(widgets::CheckBox& box,
+                                                            widgets::ControlPeer& parent) override {
+    return std::make_unique<BoxRecorder>(*this, box.Name(),
+                                         Backend::CreateCheckBoxPeer(box, parent));
+  }
+  widgets::BoxDismissal ShowMessageBox(const widgets::MessageBoxRequest& request) override {
+    writes.push_back("box " + request.text);
+    return Backend::ShowMessageBox(request);
+  }
+
+ private:
+  template <class Interface>
+  class Recorder : public Interface {
+   public:
+    Recorder(RecordingBackend& backend, std::string name, std::unique_ptr<Interface> inner)
+        : inner_(std::move(inner)), backend_(backend), name_(std::move(name)) {}
+    void SetBounds(const widgets::Rect& r) override {
+      Write("bounds", std::to_string(r.width) + "x" + std::to_string(r.height));
+      inner_->SetBounds(r);
+    }
+    void SetText(const std::string& text) override {
+      Write("text", text);
+      inner_->SetText(text);
+    }
+    void SetHint(const std::string& hint) override {
+      Write("hint", hint);
+      inner_->SetHint(hint);
+    }
+    void SetFocus() override { inner_->SetFocus(); }
+
+   protected:
+    void Write(const char* what, const std::string& value) {
+      backend_.writes.push_back(name_ + " " + what + " " + value);
+    }
+    std::unique_ptr<Interface> inner_;
+
+   private:
+    RecordingBackend& backend_;
+    std::string name_;
+  };
+  class EditRecorder : public Recorder<widgets::EditPeer> {
+   public:
+    using Recorder::Recorder;
+    std::string GetText() const override { return inner_->GetText(); }
+    void SelectAll() override {
+      Write("select", "all");
+      inner_->SelectAll();
+    }
+  };
+  class BoxRecorder : public Recorder<widgets::CheckBoxPeer> {
+   public:
+    using Recorder::Recorder;
+    void SetChecked(bool checked) override {
+      Write("checked", checked ? "1" : "0");
+      inner_->SetChecked(checked);
+    }
+    widgets::Size PreferredSize(const std::string& caption) const override {
+      return inner_->PreferredSize(caption);
+    }
+  };
+};
+
+// A form of the contract with a check box beside its fields, on the recording backend, its
+// start-up's writes forgotten.
+struct Recorded {
+  Recorded() {
+    app.CreateForm(form);
+    box.SetName("box");
+    box.SetCaption("bit");
+    box.SetParent(form);
+    backend.writes.clear();
+  }
+  RecordingBackend backend;
+  widgets::Application app{backend};
+  contract::TestForm* form = nullptr;
+  widgets::CheckBox box;
+};
+
+// What an event's handlers change goes out at its end, once per control in the order each
+// first changed, and only where it differs from what the control shows: a caption set back
+// before the end, or a state the user's toggle already shows, is not written at all. A field's
+// text always is, the same one too: it moves the caret, as replacing a native field's text
+// does. Meanwhile the handlers read back what they wrote.
+TEST(WriteOut, AnEventWritesWhatChangedOnceAtItsEnd) {
+  Recorded r;
+  r.box.NativeToggled(true);  // the user ticked the box
+  std::string read_back;
+  r.app.Dispatch([&] {
+    for (const char* text : {"1", "12", "123"}) r.form->inner->SetText(text);
+    read_back = r.form->inner->Text();
+    r.box.SetCaption("a longer caption");
+    r.box.SetCaption("bit");
+    r.box.SetChecked(false);
+    r.box.SetChecked(true);
+    r.form->outer->SetText("outer");
+    r.form->outer->SetHint("tip");
+    r.form->outer->SetShowHint(true);
+    EXPECT_TRUE(r.backend.writes.empty()) << r.backend.writes.front();
+  });
+  EXPECT_EQ(read_back, "123");
+  EXPECT_EQ(r.form->inner->Text(), "123");
+  EXPECT_EQ(r.backend.writes,
+            (std::vector<std::string>{"inner text 123", "outer text outer", "outer hint tip"}));
+
+  r.backend.writes.clear();
+  r.app.Dispatch([&] {
+    r.box.SetCaption("a longer caption");
+    r.box.SetChecked(false);
+  });
+  // The state, the caption, then the size it takes.
+  EXPECT_EQ(r.backend.writes,
+            (std::vector<std::string>{"box checked 0", "box text a longer caption",
+                                      "box bounds 113x17"}));
+}
+
+// Outside an event a change goes out at once. A field's selection never comes before the text
+// given to it: the text goes out first, and one given after it goes out at the end.
+TEST(WriteOut, OutsideAnEventAtOnceAndAFieldsTextBeforeItsSelection) {
+  Recorded r;
+  r.form->inner->SetText("9");
+  EXPECT_EQ(r.backend.writes, std::vector<std::string>{"inner text 9"});
+  r.backend.writes.clear();
+  r.app.Dispatch([&] {
+    r.form->inner->SetText("10");
+    r.form->inner->SelectAll();
+    r.form->inner->SetText("11");
+  });
+  EXPECT_EQ(r.backend.writes,
+            (std::vector<std::string>{"inner text 10", "inner select all", "inner text 11"}));
+}
+
+// A box that a handler shows stands over what the handler wrote before it; what comes after
+// the box goes out at the event's end.
+TEST(WriteOut, ABoxShowsWhatTheEventWroteBeforeIt) {
+  Recorded r;
+  r.app.Dispatch([&] {
+    r.form->inner->SetText("1");
+    r.form->inner->SetText("2");
+    widgets::ShowMessage("over the field");
+    r.form->inner->SetText("3");
+    r.form->outer->SetText("4");
+  });
+  EXPECT_EQ(r.backend.writes, (std::vector<std::string>{"inner text 2", "box over the field",
+                                                        "inner text 3", "outer text 4"}));
+}
+
+// When editing done runs is the layer's, from the facts alone, whatever order a backend
+// reports them in and whenever its loop asks for the posted work: after the focus has arrived
+// at the other control, once, and only when the focus moved inside the window.
+TEST(PostedWork, EditingDoneRunsOnceTheFocusHasMovedWhateverTheOrderOfTheFacts) {
+  struct Case {
+    const char* name;
+    // The facts of one focus change away from the inner field, and the loop's turns.
+    std::function<void(contract::TestForm&, widgets::Application&, widgets::headless::Backend&)>
+        facts;
+    std::vector<std::string> log;
+  };
+  using contract::TestForm;
+  using widgets::Application;
+  const std::vector<Case> cases = {
+      {"the loop turns between the focus's leaving and its arrival",
+       [](TestForm& f, Application& app, widgets::headless::Backend&) {
+         f.inner->NativeFocusOut(f.outer);
+         app.RunPosted();
+         f.log.push_back("arrived");
+         f.outer->NativeFocusIn();
+         app.RunPosted();
+       },
+       {"arrived", "done inner"}},
+      {"the window says it is active only after the focus moved (a click into it)",
+       [](TestForm& f, Application& app, widgets::headless::Backend& native) {
+         f.NativeActivate(false);
+         native.MoveFocus(f.outer);  // out of the one field, into the other
+         f.NativeActivate(true);
+         app.RunPosted();
+         app.RunPosted();
+       },
+       {"done inner"}},
+      {"the window says it is inactive only after the focus left it (a box, another program)",
+       [](TestForm& f, Application& app, widgets::headless::Backend&) {
+         f.inner->NativeFocusOut(nullptr);
+         f.NativeActivate(false);
+         app.RunPosted();
+         f.NativeActivate(true);
+         f.inner->NativeFocusIn();
+         app.RunPosted();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    widgets::headless::Backend backend;
+    Application app(backend);
+    TestForm* form = nullptr;
+    app.CreateForm(form);
+    app.Run();
+    ASSERT_EQ(form->ActiveControl(), form->inner);
+    form->log.clear();
+    c.facts(*form, app, backend);
+    EXPECT_EQ(form->log, c.log) << c.name;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class CheckBoxPeer : public WidgetPeer<widgets::CheckBoxPeer> {
     toggled_ = g_signal_connect(widget_, "toggled", G_CALLBACK(OnToggled), this);
     g_signal_connect(widget_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     WatchFocus();
+    ShowCreated();
   }
 
   void SetText(const std::string& text) override {

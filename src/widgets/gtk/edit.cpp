@@ -34,6 +34,7 @@ class EditPeer : public WidgetPeer<widgets::EditPeer> {
     // As narrow as its place: the width comes from the bounds, not from a count of characters.
     gtk_entry_set_width_chars(entry, 0);
     WatchFocus();
+    ShowCreated();
   }
 
   void SetText(const std::string& text) override {

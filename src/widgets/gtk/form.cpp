@@ -60,6 +60,8 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
     g_signal_connect(widget_, "activate-default", G_CALLBACK(OnActivateDefault), this);
     g_signal_connect(widget_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(widget_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+    SetBounds(form.NativeBounds());
+    SetText(form.Caption());
   }
   ~FormPeer() override {
     g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,

@@ -165,6 +165,13 @@ class WidgetPeer : public Interface, public NativeWidget {
     g_signal_connect(widget_, "keynav-failed", G_CALLBACK(OnKeynavFailed), this);
   }
 
+  // Shows what the control holds as the widget is made (see Control::StoredText); the peer's
+  // own file calls it once the widget is ready.
+  void ShowCreated() {
+    this->SetBounds(control_.NativeBounds());
+    this->SetText(control_.StoredText());
+  }
+
   Backend& backend_;
   Control& control_;
   GtkLayout* area_;

@@ -13,6 +13,7 @@ class PanelPeer : public WidgetPeer<ControlPeer> {
       : WidgetPeer(backend, panel, gtk_layout_new(nullptr, nullptr), parent) {
     gtk_style_context_add_class(gtk_widget_get_style_context(widget_), "quillet-panel");
     g_signal_connect(widget_, "draw", G_CALLBACK(OnDraw), this);
+    ShowCreated();
   }
 
   GtkLayout* ChildArea() const override { return GTK_LAYOUT(widget_); }

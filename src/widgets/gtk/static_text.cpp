@@ -12,6 +12,7 @@ class StaticTextPeer : public WidgetPeer<ControlPeer> {
       : WidgetPeer(backend, text, gtk_label_new(nullptr), parent) {
     gtk_label_set_xalign(GTK_LABEL(widget_), 0);
     gtk_label_set_yalign(GTK_LABEL(widget_), 0);
+    ShowCreated();
   }
 
   void SetText(const std::string& text) override {

@@ -9,7 +9,8 @@ namespace widgets::headless {
 
 class CheckBoxPeer : public PeerBase<widgets::CheckBoxPeer> {
  public:
-  using PeerBase::PeerBase;
+  CheckBoxPeer(Backend& backend, Control& control)
+      : PeerBase(backend, control), caption_(control.StoredText()) {}
   void SetText(const std::string& text) override { caption_ = text; }
   void SetChecked(bool checked) override { checked_ = checked; }
   Size PreferredSize(const std::string& caption) const override;
@@ -18,6 +19,10 @@ class CheckBoxPeer : public PeerBase<widgets::CheckBoxPeer> {
   bool Checked() const { return checked_; }
   // The user's toggle: the native state flips, then the layer hears of it.
   void Toggle();
+  // Space released on the box toggles it.
+  void KeyLeft(bool pressed, KeyCode key, char32_t) override {
+    if (!pressed && key == keys::kSpace) Toggle();
+  }
 
  protected:
   std::string OwnName() const override { return caption_; }

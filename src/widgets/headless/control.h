@@ -5,7 +5,9 @@
 #include <string>
 
 #include "widgets/backend.h"
+#include "widgets/control.h"
 #include "widgets/headless/backend.h"
+#include "widgets/keys.h"
 
 namespace widgets::headless {
 
@@ -20,6 +22,11 @@ class PeerState {
   // own caption (a field has none).
   std::string AccessibleName() const { return labelled_ ? label_caption_ : OwnName(); }
 
+  // What the native control does with a key that reached it and that the layer left to it
+  // (pressed and not consumed, or released), with the character the key produces, 0 for none.
+  // The peer may no longer exist when this returns.
+  virtual void KeyLeft(bool /*pressed*/, KeyCode /*key*/, char32_t /*c*/) {}
+
  protected:
   virtual std::string OwnName() const { return {}; }
 
@@ -32,7 +39,11 @@ class PeerState {
 template <class Interface>
 class PeerBase : public Interface, public PeerState {
  public:
-  PeerBase(Backend& backend, Control& control) : backend_(backend), control_(control) {}
+  // A new peer shows what the control holds (see Control::StoredText): its bounds here, its
+  // text in the peer of its kind.
+  PeerBase(Backend& backend, Control& control) : backend_(backend), control_(control) {
+    bounds_ = control.NativeBounds();
+  }
   ~PeerBase() override { backend_.PeerDestroyed(control_); }
 
   void SetBounds(const Rect& bounds) override { bounds_ = bounds; }
@@ -51,7 +62,8 @@ class PeerBase : public Interface, public PeerState {
 // Panels and static texts: a caption and nothing to do.
 class CaptionPeer : public PeerBase<ControlPeer> {
  public:
-  using PeerBase::PeerBase;
+  CaptionPeer(Backend& backend, Control& control)
+      : PeerBase(backend, control), caption_(control.StoredText()) {}
   void SetText(const std::string& text) override { caption_ = text; }
   const std::string& Caption() const { return caption_; }
 

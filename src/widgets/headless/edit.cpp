@@ -7,6 +7,9 @@
 
 namespace widgets::headless {
 
+EditPeer::EditPeer(Backend& backend, Control& control)
+    : PeerBase(backend, control), text_(Utf8ToUtf32(control.StoredText())) {}
+
 void EditPeer::SetText(const std::string& text) {
   text_ = Utf8ToUtf32(text);
   // As a native field does when its text is replaced: the caret goes to the start.
@@ -75,6 +78,19 @@ void EditPeer::ApplyKey(KeyCode key) {
       break;
     default:
       break;
+  }
+}
+
+void EditPeer::KeyLeft(bool pressed, KeyCode key, char32_t c) {
+  if (!pressed) return;
+  if (c == 0) {
+    ApplyKey(key);
+    return;
+  }
+  auto& edit = static_cast<Edit&>(control_);
+  // A handler may destroy the field, and this peer with it.
+  if (const char32_t given = edit.NativeChar(c); given != 0 && edit.Peer() == this) {
+    ApplyChar(given);
   }
 }
 

@@ -13,7 +13,7 @@ namespace widgets::headless {
 
 class EditPeer : public PeerBase<widgets::EditPeer> {
  public:
-  using PeerBase::PeerBase;
+  EditPeer(Backend& backend, Control& control);
   void SetText(const std::string& text) override;
   std::string GetText() const override;
   void SelectAll() override;
@@ -27,6 +27,9 @@ class EditPeer : public PeerBase<widgets::EditPeer> {
   void Paste(const std::string& text);
   // A click into the field leaves the caret at the end of its text.
   void PlaceCaretAtEnd();
+  // A key pressed in the field: its character meets the layer and the field applies what it
+  // gave back (ApplyChar); a key without one edits or moves (ApplyKey).
+  void KeyLeft(bool pressed, KeyCode key, char32_t c) override;
 
   std::string SelectedText() const;
 

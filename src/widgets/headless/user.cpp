@@ -40,17 +40,12 @@ void User::Deliver(KeyCode key, ShiftState shift, char32_t c) {
   Control* target = backend_.Focused();
   if (!target || !backend_.WindowActive()) return;
 
-  const bool consumed = target->NativeKeyDown(key, shift);
-  if (!consumed && Live()) {
-    if (auto* edit = dynamic_cast<Edit*>(target)) {
-      auto* peer = static_cast<EditPeer*>(edit->Peer());
-      if (c == 0) {
-        peer->ApplyKey(key);
-      } else if (char32_t given = edit->NativeChar(c); given != 0 && edit->Peer() == peer) {
-        peer->ApplyChar(given);
-      }
-    }
-  }
+  // What the layer leaves of the key is the native control's, whatever its kind.
+  const auto leave_to_peer = [&](Control& control, bool pressed) {
+    if (!Live() || backend_.Focused() != &control) return;
+    if (auto* peer = dynamic_cast<PeerState*>(control.Peer())) peer->KeyLeft(pressed, key, c);
+  };
+  if (!target->NativeKeyDown(key, shift)) leave_to_peer(*target, true);
   backend_.Pump();
 
   // The release goes wherever the focus is by now.
@@ -58,9 +53,7 @@ void User::Deliver(KeyCode key, ShiftState shift, char32_t c) {
   Control* released_on = backend_.Focused();
   if (!released_on || !backend_.WindowActive()) return;
   released_on->NativeKeyUp(key, shift);
-  if (auto* box = dynamic_cast<CheckBox*>(released_on); box && key == keys::kSpace && Live()) {
-    static_cast<CheckBoxPeer*>(box->Peer())->Toggle();
-  }
+  leave_to_peer(*released_on, false);
   backend_.Pump();
 }
 

@@ -18,8 +18,6 @@
 #include <cstdlib>
 
 #include "widgets/application.h"
-#include "widgets/check_box.h"
-#include "widgets/edit.h"
 #include "widgets/form.h"
 
 namespace widgets {
@@ -42,10 +40,6 @@ EM_JS(int, qw_take_fact, (int from_now, int* out), {
   HEAP32[(out >> 2) + 2] = fact.code;
   HEAP32[(out >> 2) + 3] = fact.flags;
   return fact.kind;
-});
-EM_JS(int, qw_next_kind, (), {
-  var fact = QW.facts[0];
-  return fact ? fact.kind : 0;
 });
 EM_ASYNC_JS(void, qw_wait_for_fact, (), { await QW.waitForFact(); });
 EM_JS(void, qw_initialize, (), { QW.initialize(); });
@@ -96,17 +90,6 @@ EM_JS(void, qw_label, (int id, int label), {
   el.id = el.id || "qw-" + label;
   target.setAttribute("aria-labelledby", el.id);
 });
-
-ShiftState ShiftOf(int flags) {
-  return {.shift = (flags & kShiftBit) != 0,
-          .ctrl = (flags & kCtrlBit) != 0,
-          .alt = (flags & kAltBit) != 0};
-}
-
-bool IsFocusFact(int kind) {
-  return kind == static_cast<int>(FactKind::kFocusIn) ||
-         kind == static_cast<int>(FactKind::kFocusOut);
-}
 
 }  // namespace
 
@@ -193,9 +176,10 @@ void Backend::Turn() {
 
 bool Backend::RunDue() {
   HandleNow();
-  // Posted work runs after the native event being handled, the focus changes it brought
-  // included, and before any further input.
-  if (wake_pending_ && !IsFocusFact(qw_next_kind())) {
+  // Posted work runs after the native event being handled and before any further input; the
+  // layer holds what waits for a focus change to end (the browser reports a click's focus
+  // change as two facts).
+  if (wake_pending_) {
     wake_pending_ = false;
     if (Application* app = Application::Instance()) app->RunPosted();
     return true;
@@ -255,23 +239,26 @@ void Backend::Handle(const Fact& fact) {
   if (Modal()) return;
   switch (fact.kind) {
     case FactKind::kKeyDown:
-      HandleKeyDown(fact);
+      // The key goes to the control that has the focus when the fact is taken; what the layer
+      // leaves of it is that control's (a field types the characters of the keys page.js
+      // cancelled, and applies an editing key that waited its turn).
+      if (Control* control = focused_; control &&
+                                       !control->NativeKeyDown(fact.code, ShiftOf(fact.flags)) &&
+                                       focused_ == control) {
+        LeaveToPeer(control, fact);
+      }
       return;
     case FactKind::kKeyUp:
       // The release goes wherever the focus is by now.
       if (focused_) focused_->NativeKeyUp(fact.code, ShiftOf(fact.flags));
       return;
     case FactKind::kChar:
-      HandleChar(focused_, static_cast<char32_t>(fact.code));
+      LeaveToPeer(focused_, fact);
       return;
     case FactKind::kComposed:
-      if (dynamic_cast<Edit*>(target)) EditComposed(fact.target);
-      return;
     case FactKind::kBoxMouseDown:
-      if (auto* box = dynamic_cast<CheckBox*>(target)) BoxPressed(*this, *box, fact.target);
-      return;
     case FactKind::kBoxClick:
-      if (auto* box = dynamic_cast<CheckBox*>(target)) BoxClicked(*box, fact.target);
+      LeaveToPeer(target, fact);
       return;
     case FactKind::kClose:
       if (auto* form = dynamic_cast<Form*>(target)) form->NativeCloseRequest();
@@ -281,31 +268,8 @@ void Backend::Handle(const Fact& fact) {
   }
 }
 
-void Backend::HandleKeyDown(const Fact& fact) {
-  Control* control = focused_;
-  if (!control) return;
-  const ShiftState shift = ShiftOf(fact.flags);
-  if (control->NativeKeyDown(fact.code, shift)) return;
-  // The keys whose character the browser does not type by itself (page.js cancelled them):
-  // Enter, Backspace, Escape, Ctrl plus a letter. The others' characters come as kChar facts.
-  const std::optional<char32_t> c = FixedCharacterOf(fact.code, shift);
-  if (c && *c != 0 && focused_ == control) HandleChar(control, *c);
-  // An editing key that came while others were queued (page.js kept it from the field): the
-  // field it reaches now applies it.
-  if ((fact.flags & kApplyEditKey) != 0 && focused_ == control) {
-    if (auto* edit = dynamic_cast<Edit*>(control); edit && edit->Peer()) {
-      EditAppliesKey(IdOf(*edit->Peer()), fact.code, fact.flags);
-    }
-  }
-}
-
-void Backend::HandleChar(Control* control, char32_t c) {
-  auto* edit = dynamic_cast<Edit*>(control);
-  if (!edit || !edit->Peer()) return;
-  const int id = IdOf(*edit->Peer());
-  const char32_t given = edit->NativeChar(c);
-  // The field types what the layer gave it, if it is still there.
-  if (given != 0 && ControlOf(id) == edit) EditTypes(id, given);
+void Backend::LeaveToPeer(Control* control, const Fact& fact) {
+  if (control && control->Peer()) dynamic_cast<NativeElement&>(*control->Peer()).Native(fact);
 }
 
 void Backend::ExitProcessNow(int status) {

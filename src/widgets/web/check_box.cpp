@@ -43,9 +43,26 @@ class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
  public:
   CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : ElementPeer(backend, box) {
     qw_make_box(id_, IdOf(parent));
+    ShowCreated();
   }
 
   void SetChecked(bool checked) override { qw_box_set(id_, checked ? 1 : 0); }
+
+  void Native(const Fact& fact) override {
+    auto& box = static_cast<CheckBox&>(control_);
+    if (fact.kind == FactKind::kBoxMouseDown) {
+      // The primary button went down on the box: the layer hears of it, then the box takes the
+      // focus (as a button does on the press).
+      const int id = id_;
+      Backend& backend = backend_;
+      box.NativeMouseDown();
+      if (backend.ControlOf(id) == &box) FocusElement(backend, id);
+    } else if (fact.kind == FactKind::kBoxClick) {
+      // The user clicked the box (or pressed Space on it): it changes, and the layer hears of
+      // it.
+      box.NativeToggled(qw_box_toggle(id_) != 0);
+    }
+  }
 
   // In the window's scaled font, with the box and the room around it scaled alike.
   Size PreferredSize(const std::string& caption) const override {
@@ -57,15 +74,6 @@ class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
 };
 
 }  // namespace
-
-void BoxPressed(Backend& backend, CheckBox& box, int id) {
-  box.NativeMouseDown();
-  if (backend.ControlOf(id) == &box) FocusElement(backend, id);
-}
-
-void BoxClicked(CheckBox& box, int id) {
-  box.NativeToggled(qw_box_toggle(id) != 0);
-}
 
 std::unique_ptr<widgets::CheckBoxPeer> Backend::CreateCheckBoxPeer(CheckBox& box,
                                                                    ControlPeer& parent) {

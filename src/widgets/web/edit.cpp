@@ -1,6 +1,7 @@
 #include "widgets/edit.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "widgets/web/web.h"
 
@@ -51,6 +52,7 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
   EditPeer(Backend& backend, Edit& edit, ControlPeer& parent) : ElementPeer(backend, edit) {
     qw_make_field(id_, IdOf(parent), edit.GetAlignment() == Alignment::kRight ? 1 : 0,
                   edit.Numeric() ? 1 : 0);
+    ShowCreated();
   }
 
   // As a native field does when its text is replaced: the caret goes to the start.
@@ -67,21 +69,54 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
   }
 
   void SelectAll() override { qw_field_select_all(id_); }
+
+  void Native(const Fact& fact) override {
+    switch (fact.kind) {
+      case FactKind::kKeyDown: {
+        // The keys whose character the browser does not type by itself (page.js cancelled
+        // them): Enter, Backspace, Escape, Ctrl plus a letter. The others' characters come as
+        // kChar facts.
+        const std::optional<char32_t> c = FixedCharacterOf(fact.code, ShiftOf(fact.flags));
+        const int id = id_;  // this peer goes if a handler destroys its field
+        Backend& backend = backend_;
+        if (c && *c != 0 && !Type(*c)) return;
+        // An editing key that came while others were queued (page.js kept it from the field):
+        // the field applies it now, if it still has the focus.
+        if ((fact.flags & kApplyEditKey) != 0 && backend.FocusedControl() == &control_ &&
+            backend.ControlOf(id) == &control_) {
+          qw_field_edit_key(id, fact.code, fact.flags);
+        }
+        return;
+      }
+      case FactKind::kChar:
+        Type(static_cast<char32_t>(fact.code));
+        return;
+      case FactKind::kComposed:
+        // An input method has committed text in the field: the field goes back to what it held
+        // before, and the text follows as typed characters.
+        qw_field_composed(id_);
+        return;
+      default:
+        return;
+    }
+  }
+
+ private:
+  // The layer hears of the character, and the field types what it gave back (Backspace
+  // deletes, other control characters do nothing, the rest replaces the selection). False
+  // when the field went meanwhile.
+  bool Type(char32_t c) {
+    const int id = id_;
+    Backend& backend = backend_;
+    Control* const self = &control_;
+    const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
+    if (backend.ControlOf(id) != self) return false;
+    if (given != 0) qw_field_type(id, static_cast<int>(given));
+    return true;
+  }
 };
 
 }  // namespace
-
-void EditTypes(int id, char32_t c) {
-  qw_field_type(id, static_cast<int>(c));
-}
-
-void EditAppliesKey(int id, int key, int flags) {
-  qw_field_edit_key(id, key, flags);
-}
-
-void EditComposed(int id) {
-  qw_field_composed(id);
-}
 
 std::unique_ptr<widgets::EditPeer> Backend::CreateEditPeer(Edit& edit, ControlPeer& parent) {
   return std::make_unique<EditPeer>(*this, edit, parent);

@@ -66,6 +66,7 @@ class FormPeer : public ElementPeer<widgets::FormPeer> {
     qw_make_form(id_, form.GetBorderIcons().system_menu ? 1 : 0);
     backend_.SetMainForm(&form);
     backend_.SetMainFormId(id_);
+    ShowCreated();
   }
   ~FormPeer() override {
     if (backend_.MainForm() != &control_) return;

@@ -20,6 +20,7 @@ class PanelPeer : public ElementPeer<ControlPeer> {
  public:
   PanelPeer(Backend& backend, Panel& panel, ControlPeer& parent) : ElementPeer(backend, panel) {
     qw_make_panel(id_, IdOf(parent));
+    ShowCreated();
   }
   // A panel shows no caption.
   void SetText(const std::string&) override {}

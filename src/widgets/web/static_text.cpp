@@ -20,6 +20,7 @@ class StaticTextPeer : public ElementPeer<ControlPeer> {
   StaticTextPeer(Backend& backend, StaticText& text, ControlPeer& parent)
       : ElementPeer(backend, text) {
     qw_make_label(id_, IdOf(parent));
+    ShowCreated();
   }
 };
 

@@ -41,6 +41,12 @@ constexpr int kCtrlBit = 2;
 constexpr int kAltBit = 4;
 constexpr int kApplyEditKey = 8;
 
+inline ShiftState ShiftOf(int flags) {
+  return {.shift = (flags & kShiftBit) != 0,
+          .ctrl = (flags & kCtrlBit) != 0,
+          .alt = (flags & kAltBit) != 0};
+}
+
 struct Fact {
   FactKind kind = FactKind::kNone;
   int target = 0;
@@ -96,13 +102,15 @@ class Backend : public widgets::Backend {
 
   // Whether the page has the focus, so the window may be active.
   bool PageFocused() const { return page_focused_; }
+  // The control that has the focus, as the facts have said so far.
+  Control* FocusedControl() const { return focused_; }
   // A dialog is showing: the window takes no input.
   bool Modal() const { return !dialogs_.empty(); }
 
  private:
   void Handle(const Fact& fact);
-  void HandleKeyDown(const Fact& fact);
-  void HandleChar(Control* control, char32_t c);
+  // Hands the fact to the control's peer, for what the layer leaves to the native control.
+  void LeaveToPeer(Control* control, const Fact& fact);
 
   struct Dialog {
     int id = 0;
@@ -126,6 +134,11 @@ class NativeElement {
   virtual ~NativeElement() = default;
   int Id() const { return id_; }
 
+  // What the layer leaves to the native control, in the peer of its kind: a key-down that the
+  // layer did not consume (on the focused control), a typed character (likewise), a box's press
+  // and click, a field's composed text. The peer may no longer exist when this returns.
+  virtual void Native(const Fact& /*fact*/) {}
+
  protected:
   Backend& backend_;
   int id_;
@@ -143,26 +156,9 @@ void SetElementHint(int id, const std::string& hint);
 void FocusElement(Backend& backend, int id);
 void LabelElement(int id, int label);
 
-// What the per-control files do for the loop (edit.cpp, check_box.cpp).
-//
-// The field types a character that the layer handed back: Backspace deletes, other control
-// characters do nothing, the rest replaces the selection.
-void EditTypes(int id, char32_t c);
-// An editing key (the caret's keys, Delete) that waited its turn, applied as the field's own
-// editing applies it; flags as the key-down's.
-void EditAppliesKey(int id, int key, int flags);
-// An input method has committed text in the field: the field goes back to what it held before,
-// and the text follows as typed characters.
-void EditComposed(int id);
-// The primary button went down on a box: the layer hears of it, then the box takes the focus
-// (as a button does on the press).
-void BoxPressed(Backend& backend, CheckBox& box, int id);
-// The user clicked the box (or pressed Space on it): it changes, and the layer hears of it.
-void BoxClicked(CheckBox& box, int id);
-
 // The peer part every control has: one element, registered while it lives. The peer's own
 // file makes the element (in the parent's client area, under the number given) in its
-// constructor; this removes it.
+// constructor; this removes it. The layer writes only what changed (Control::WriteOut).
 template <class Interface>
 class ElementPeer : public Interface, public NativeElement {
  public:
@@ -170,38 +166,21 @@ class ElementPeer : public Interface, public NativeElement {
       : NativeElement(backend, backend.Register(control)), control_(control) {}
   ~ElementPeer() override { RemoveElement(backend_, id_); }
 
-  // What the element already shows is not written again: each write of the page makes the
-  // browser work out its style and layout anew (a confirmation sets every bit's caption, most
-  // of them unchanged).
-  void SetBounds(const Rect& r) override {
-    if (placed_ && r == bounds_) return;
-    placed_ = true;
-    bounds_ = r;
-    PlaceElement(id_, r.left, r.top, r.width, r.height);
-  }
-  void SetText(const std::string& text) override {
-    if (text_set_ && text == text_) return;
-    text_set_ = true;
-    text_ = text;
-    SetElementText(id_, text);
-  }
-  void SetHint(const std::string& hint) override {
-    if (hint == hint_) return;  // a new element has no hint
-    hint_ = hint;
-    SetElementHint(id_, hint);
-  }
+  void SetBounds(const Rect& r) override { PlaceElement(id_, r.left, r.top, r.width, r.height); }
+  void SetText(const std::string& text) override { SetElementText(id_, text); }
+  void SetHint(const std::string& hint) override { SetElementHint(id_, hint); }
   void SetFocus() override { FocusElement(backend_, id_); }
   void SetLabel(ControlPeer& label, const std::string&) override { LabelElement(id_, IdOf(label)); }
 
  protected:
   Control& control_;
 
- private:
-  bool placed_ = false;
-  Rect bounds_;
-  bool text_set_ = false;
-  std::string text_;
-  std::string hint_;
+  // Shows what the control holds as the element is made (see Control::StoredText); the peer's
+  // own file calls it once the element stands.
+  void ShowCreated() {
+    this->SetBounds(control_.NativeBounds());
+    this->SetText(control_.StoredText());
+  }
 };
 
 }  // namespace widgets::web

@@ -12,7 +12,6 @@
 // messages are in its file; what every control shares is in control.cpp.
 #include "widgets/win32/win32.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -183,22 +182,8 @@ void Backend::Quit() {
   PostQuitMessage(0);
 }
 
-void Backend::Hold(ControlWindow& window) {
-  if (std::find(held_.begin(), held_.end(), &window) == held_.end()) held_.push_back(&window);
-}
-
-void Backend::Forget(ControlWindow& window) {
-  std::erase(held_, &window);
-}
-
 void Backend::EndEvent() {
-  holding_ = false;
-  // One at a time from the list: a window that went meanwhile has left it (Forget).
-  while (!held_.empty()) {
-    ControlWindow* window = held_.front();
-    held_.erase(held_.begin());
-    window->ApplyHeld();
-  }
+  in_event_ = false;
   // Once the program ends (Quit), the windows of the controls that went stay, unseen, until
   // their top-level window goes and takes them along: destroyed one by one, each would be a
   // dozen round trips to the wine server. Otherwise in the order their controls went, children
@@ -217,7 +202,7 @@ void Backend::EndEvent() {
 }
 
 void Backend::DestroyWindowOf(HWND hwnd) {
-  if (holding_) {
+  if (in_event_) {
     doomed_.push_back(hwnd);
   } else {
     DestroyWindow(hwnd);

@@ -1,7 +1,6 @@
 #include "widgets/check_box.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "widgets/win32/win32.h"
 
@@ -10,28 +9,13 @@ namespace {
 
 class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
  public:
-  // Created as wide as its caption, as the layer will size it.
   CheckBoxPeer(Backend& backend, CheckBox& box, ControlPeer& parent) : WindowPeer(backend, box) {
-    const Size size = CaptionSize(backend, box.Caption());
-    CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent,
-                   {box.NativeBounds().left, box.NativeBounds().top, size.width, size.height},
+    CreateStandard(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent, box.NativeBounds(),
                    box.Caption());
   }
 
   void SetChecked(bool checked) override {
-    held_check_ = checked;
-    check_held_ = true;
-    if (backend_.Holding()) {
-      backend_.Hold(*this);
-    } else {
-      ApplyHeld();
-    }
-  }
-  void ApplyHeld() override {
-    if (std::exchange(check_held_, false)) {
-      SendMessageW(hwnd_, BM_SETCHECK, held_check_ ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    ControlWindow::ApplyHeld();
+    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
   Size PreferredSize(const std::string& caption) const override {
@@ -76,9 +60,6 @@ class CheckBoxPeer : public WindowPeer<widgets::CheckBoxPeer> {
     }
     return KeyOrFocus(message, wparam, result);
   }
-
-  bool check_held_ = false;
-  bool held_check_ = false;
 };
 
 }  // namespace

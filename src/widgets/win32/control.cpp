@@ -3,8 +3,6 @@
 // that holds controls (a form, a panel) does for its children.
 #include "widgets/control.h"
 
-#include <utility>
-
 #include "widgets/win32/win32.h"
 
 namespace widgets::win32 {
@@ -41,75 +39,42 @@ void ControlWindow::CreateOurs(const wchar_t* window_class, DWORD style, DWORD e
     // A top-level window's bounds are its client area's, on the screen.
     AdjustWindowRectEx(&place, style, FALSE, ex_style);
   }
-  std::wstring wide = Widen(text);
+  const std::wstring wide = Widen(text);
   Create(backend_.Instance(), window_class, style, ex_style, parent ? HandleOf(*parent) : nullptr,
          place, wide.c_str());
-  Registered(bounds, std::move(wide));
+  Registered();
 }
 
 void ControlWindow::CreateStandard(const wchar_t* window_class, DWORD style, DWORD ex_style,
                                    ControlPeer& parent, const Rect& bounds, const std::string& text,
                                    bool subclass) {
-  std::wstring wide = Widen(text);
+  const std::wstring wide = Widen(text);
   const HWND hwnd = CreateWindowExW(
       ex_style, window_class, wide.c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
       bounds.width, bounds.height, HandleOf(parent), nullptr, backend_.Instance(), nullptr);
   Take(hwnd, subclass);
   relayed_ = subclass;
-  Registered(bounds, std::move(wide));
+  Registered();
 }
 
-void ControlWindow::Registered(const Rect& bounds, std::wstring text) {
+void ControlWindow::Registered() {
   backend_.Register(*this);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Font()), FALSE);
-  shown_bounds_ = bounds;
-  created_text_ = std::move(text);
-  created_ = true;
 }
 
 ControlWindow::~ControlWindow() {
-  backend_.Forget(*this);
   if (!hwnd_) return;
   backend_.SetTooltip(hwnd_, {}, relayed_);
   backend_.Unregister(hwnd_);
   backend_.DestroyWindowOf(Release());
 }
 
-void ControlWindow::HoldText(const std::string& text) {
-  held_text_ = Widen(text);
-  text_held_ = true;
-  if (backend_.Holding()) {
-    backend_.Hold(*this);
-  } else {
-    ApplyHeld();
-  }
+void ControlWindow::WriteText(const std::string& text) {
+  SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
-void ControlWindow::HoldBounds(const Rect& bounds) {
-  held_bounds_ = bounds;
-  bounds_held_ = true;
-  if (backend_.Holding()) {
-    backend_.Hold(*this);
-  } else {
-    ApplyHeld();
-  }
-}
-
-void ControlWindow::ApplyHeld() {
-  if (std::exchange(text_held_, false)) {
-    // Only a new window's text is known to be what the window shows: an edit's user changes
-    // its text, and writing the same text again moves its caret to the start.
-    if (!std::exchange(created_, false) || held_text_ != created_text_) {
-      SetWindowTextW(hwnd_, held_text_.c_str());
-    }
-    created_text_.clear();
-  }
-  if (std::exchange(bounds_held_, false) && !(held_bounds_ == shown_bounds_)) {
-    // Repainted where it shows; a window not yet on the screen is painted whole when it is.
-    const Rect& r = held_bounds_;
-    MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
-    shown_bounds_ = r;
-  }
+void ControlWindow::WriteBounds(const Rect& r) {
+  MoveWindow(hwnd_, r.left, r.top, r.width, r.height, IsWindowVisible(hwnd_));
 }
 
 bool ControlWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {

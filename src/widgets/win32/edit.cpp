@@ -19,19 +19,13 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
   }
 
   std::string GetText() const override {
-    if (text_held_) return Narrow(held_text_);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
     const int length = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(length));
     return Narrow(text);
   }
 
-  // A text written afterwards would move the caret back to the start: the one held back goes
-  // first.
-  void SelectAll() override {
-    ApplyHeld();
-    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
-  }
+  void SelectAll() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
 
  private:
   bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {

@@ -29,8 +29,6 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
 
   // The bounds are those of the client area, on the screen.
   void SetBounds(const Rect& r) override {
-    if (r == shown_bounds_) return;
-    shown_bounds_ = r;
     RECT frame{r.left, r.top, r.left + r.width, r.top + r.height};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));

@@ -101,18 +101,11 @@ class Backend : public widgets::Backend {
   void WakeForPosted() override;
   void ExitProcessNow(int status) override;
 
-  // Between the two, the controls' windows hold their text, check-state and bounds changes
-  // back (Hold), and they are applied once, at the end: a control whose handlers rewrite it
-  // nine times within one event (the CV value field, as the nested box clicks write their
-  // running sums) is written, and repainted, once.
-  void BeginEvent() override { holding_ = true; }
-  void EndEvent() override;
-  bool Holding() const { return holding_; }
-  void Hold(ControlWindow& window);
-  void Forget(ControlWindow& window);
   // A control that goes during an event leaves its window to go at the end of it, when the
   // program may be ending (Quit) and its window off the screen: destroyed there, a window asks
   // for nothing to be repainted.
+  void BeginEvent() override { in_event_ = true; }
+  void EndEvent() override;
   void DestroyWindowOf(HWND hwnd);
 
   HINSTANCE Instance() const { return instance_; }
@@ -161,8 +154,7 @@ class Backend : public widgets::Backend {
   HWND tooltip_ = nullptr;
   HDC measuring_dc_ = nullptr;
   int check_width_ = 0;
-  bool holding_ = false;
-  std::vector<ControlWindow*> held_;
+  bool in_event_ = false;
   std::vector<HWND> doomed_;
   bool quitting_ = false;
   std::unordered_map<HWND, ControlWindow*> windows_;
@@ -181,10 +173,6 @@ class ControlWindow : public Window {
   // handled.
   virtual bool Notified(WORD /*code*/) { return false; }
 
-  // Applies what the window held back during an event (Backend::Hold): the text, then the
-  // bounds (a box that its new caption makes wider is painted once with it, then moved).
-  virtual void ApplyHeld();
-
  protected:
   ControlWindow(Backend& backend, Control& control) : backend_(backend), control_(control) {}
   ~ControlWindow() override;
@@ -199,10 +187,10 @@ class ControlWindow : public Window {
   void CreateStandard(const wchar_t* window_class, DWORD style, DWORD ex_style, ControlPeer& parent,
                       const Rect& bounds, const std::string& text, bool subclass = true);
 
-  // Holds the change back while the backend holds an event's updates, or applies it now. The
-  // first ones after the window's creation find it with them already.
-  void HoldText(const std::string& text);
-  void HoldBounds(const Rect& bounds);
+  // What the layer writes: the window's text, and its place, repainted where it shows (a
+  // window not yet on the screen is painted whole when it is).
+  void WriteText(const std::string& text);
+  void WriteBounds(const Rect& bounds);
 
   // The control's own handling of a message, after its mouse messages went to the tooltip;
   // as OnMessage.
@@ -221,19 +209,10 @@ class ControlWindow : public Window {
 
   Backend& backend_;
   Control& control_;
-  // The text and bounds held back, while text_held_ and bounds_held_; the bounds the window
-  // has; the text it was created with, until the first text is handed on.
-  bool text_held_ = false;
-  std::wstring held_text_;
-  bool bounds_held_ = false;
-  Rect held_bounds_;
-  Rect shown_bounds_;
-  bool created_ = false;
-  std::wstring created_text_;
 
  private:
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) final;
-  void Registered(const Rect& bounds, std::wstring text);
+  void Registered();
 
   // A subclassed control's mouse messages go to the tooltip from here, rather than through a
   // subclass of the tooltip's (TTF_SUBCLASS), for the same reason as the subclassing itself
@@ -247,8 +226,8 @@ class WindowPeer : public Interface, public ControlWindow {
  public:
   WindowPeer(Backend& backend, Control& control) : ControlWindow(backend, control) {}
 
-  void SetBounds(const Rect& r) override { HoldBounds(r); }
-  void SetText(const std::string& text) override { HoldText(text); }
+  void SetBounds(const Rect& r) override { WriteBounds(r); }
+  void SetText(const std::string& text) override { WriteText(text); }
   void SetHint(const std::string& hint) override { backend_.SetTooltip(hwnd_, hint, Relayed()); }
   void SetFocus() override { ::SetFocus(hwnd_); }
   // Active Accessibility names a field after the static text just before it among its
