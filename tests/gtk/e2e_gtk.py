@@ -227,6 +227,26 @@ class Box(scenarios.Box):
                          [a.get_name() for a in buttons])
 
 
+_keys_given = {}
+
+
+def give_a_key(c):
+    """Gives the character c a key of its own in the display's keyboard map, as a keyboard
+    layout that has it does. xdotool types a character that has none by mapping a spare key to
+    it for a moment, which a program that reads the map after the moment does not see."""
+    if c in _keys_given:
+        return
+    taken = set(_keys_given.values())
+    table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True,
+                           timeout=WAIT).stdout
+    spare = [int(line.split()[1]) for line in table.splitlines()
+             if line.startswith("keycode") and line.split("=", 1)[1].strip() == ""]
+    key = [k for k in spare if k not in taken][-1]
+    subprocess.run(["xmodmap", "-e", "keycode %d = U%04X" % (key, ord(c))], check=True,
+                   timeout=WAIT)
+    _keys_given[c] = key
+
+
 # xdotool's names for the keys that the scenarios name as the DOM does.
 XDOTOOL_KEYS = {"Enter": "Return", "Space": "space", "Backspace": "BackSpace",
                 "ArrowLeft": "Left", "ArrowRight": "Right"}
@@ -330,10 +350,16 @@ class Quillet(scenarios.Window):
     # Input.
 
     def click(self, control):
-        """A field at its centre, a box on its check square."""
+        """A field at its centre, a box on its check square. On the bare display, a click
+        on a window that has not the focus gives it the focus, as a window manager would."""
+        if not self.active():
+            self.activate()
         click(self.control[control], dx=8 if control.startswith("bit") else None)
 
     def type(self, text):
+        for c in set(text):
+            if ord(c) > 0x7E:
+                give_a_key(c)
         xdotool("type", "--delay", "20", text)
 
     def press(self, key, modifiers=0):
@@ -359,6 +385,50 @@ class Quillet(scenarios.Window):
 
     def close_window(self):
         self.close_frame(self.window)
+
+    # What the random sessions do besides.
+
+    def paste(self, text):
+        """Only text that a clipboard carries (no NUL, and UTF-8: a byte that is not becomes
+        U+FFFD), into a field of the active window."""
+        field = self.focus()
+        if not self.active() or not text:
+            return False
+        if field not in scenarios.FIELDS:
+            return True
+        carried = text.encode("utf-8", "surrogateescape").decode("utf-8", "replace")
+        carried = carried.replace("\0", "")
+        if not carried:
+            return False
+        paste(self, field, carried)
+        return True
+
+    def clear(self):
+        if not self.active():
+            return False
+        if self.focus() in scenarios.FIELDS:
+            xdotool("key", "--delay", "20", "End", "shift+Home", "Delete")
+        return True
+
+    def deactivate(self):
+        """A window of the test's own takes the focus."""
+        if WAYLAND:
+            raise Failure("no other window to go to on Wayland here")
+        xdotool("windowfocus" if DESKTOP == "bare" else "windowactivate", x11().other_window())
+        wait_for(lambda: not self.active(), "the window to lose the focus")
+
+    def activate(self):
+        if DESKTOP == "bare":
+            self.give_focus(TITLE)
+        else:
+            xdotool("windowactivate", self.window_id())
+        wait_for(self.active, "the window's focus")
+
+    def active(self):
+        return has_state(self.window, Atspi.StateType.ACTIVE)
+
+    def exit_status(self):
+        return self.process.wait(timeout=WAIT)
 
     # Boxes and the end.
 
@@ -391,6 +461,14 @@ class Quillet(scenarios.Window):
         else:
             xdotool("key", xdotool_key(how))
 
+    def closed(self, box):
+        try:
+            states = box.dialog.get_state_set()
+        except GLib.Error:
+            return True
+        return states.contains(Atspi.StateType.DEFUNCT) or not states.contains(
+            Atspi.StateType.SHOWING)
+
     def back_to_main(self):
         wait_for(lambda: not self.dialogs(), "the box to close")
         wait_for(lambda: has_state(self.window, Atspi.StateType.ACTIVE), "the window's focus back")
@@ -407,7 +485,14 @@ class Quillet(scenarios.Window):
             before = len(handled_keys())
             xdotool("key", "shift")
             wait_for(lambda: len(handled_keys()) > before, "the program to handle a key")
-        elif not x11().ping(self.window_id()):
+            return
+        # A window that has gone is a program that is ending (the error report's Cancel).
+        ids = wait_for(lambda: self.window_ids(TITLE) or (not self.running() and ["ended"]),
+                       "the window, or the program's end")
+        if ids == ["ended"]:
+            return
+        expect(len(ids), 1, "X windows titled %r" % TITLE)
+        if not x11().ping(ids[0]) and self.running():
             raise Failure("the window did not answer a _NET_WM_PING within %.0f s" % WAIT)
 
     def window_ids(self, title):
@@ -530,6 +615,20 @@ class _X:
         self.delete = x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
         self.pings = 0
+
+    def other_window(self):
+        """A window of the test's own, mapped, that can take the focus."""
+        if not getattr(self, "_other", None):
+            x = self.lib
+            x.XCreateSimpleWindow.restype = ctypes.c_ulong
+            x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [
+                ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+            x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            self._other = x.XCreateSimpleWindow(self.display, x.XDefaultRootWindow(self.display),
+                                                0, 0, 20, 20, 0, 0, 0)
+            x.XMapWindow(self.display, self._other)
+            x.XFlush(self.display)
+        return self._other
 
     def selection_owner(self, name):
         self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
@@ -721,8 +820,15 @@ def scenario_screen_reader_names(q):
         expect(box.get_name(), scenarios.caption_of(i, 3), "bit %d's name" % i)
 
 
-def paste_and_confirm(q, text):
-    """Pastes text over edt_4 through the field's context menu, then presses Enter."""
+def paste(q, field, text):
+    """Pastes text into field through its context menu, over its selection, and waits until
+    the field shows it and the program has handled what that brought."""
+    accessible = q.field[field]
+    before = text_of(accessible)
+    start = end = Atspi.Text.get_caret_offset(accessible)
+    if Atspi.Text.get_n_selections(accessible):
+        selection = Atspi.Text.get_selection(accessible, 0)
+        start, end = selection.start_offset, selection.end_offset
     if WAYLAND:
         # wl-copy returns once the clipboard holds the text, which a process of its own then
         # serves until another text replaces it. It takes the keyboard focus for a moment to set
@@ -740,11 +846,10 @@ def paste_and_confirm(q, text):
 
             def clipboard_holds():
                 return subprocess.run(["xclip", "-selection", "clipboard", "-o"],
-                                      capture_output=True, text=True, timeout=WAIT).stdout == text
+                                      capture_output=True, timeout=WAIT).stdout == text.encode()
 
             wait_for(clipboard_holds, "the clipboard to hold %r" % text)
-        q.select_all_of("value")
-        click(q.edt_4, button=3)
+        click(accessible, button=3)
 
         def paste_item():
             q.app.clear_cache()
@@ -755,14 +860,21 @@ def paste_and_confirm(q, text):
             return None
 
         click(wait_for(paste_item, "the context menu's Paste"))
-        wait_for(lambda: text_of(q.edt_4) == text, "%r pasted" % text)
+        pasted = before[:start] + text + before[end:]
+        wait_for(lambda: text_of(accessible) == pasted, "%r pasted" % text)
         q.idle()
-        expect(q.dialogs(), [], "pasting is not filtered: no box")
     finally:
         if clipboard:
             clipboard.terminate()
             clipboard.wait(timeout=WAIT)
     wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE), "the window's focus")
+
+
+def paste_and_confirm(q, text):
+    """Pastes text over edt_4 through the field's context menu, then presses Enter."""
+    q.select_all_of("value")
+    paste(q, "value", text)
+    expect(q.dialogs(), [], "pasting is not filtered: no box")
     xdotool("key", "Return")
 
 

@@ -220,6 +220,33 @@ class Window:
         """The main window's close box."""
         raise NotImplementedError
 
+    # What the random sessions do besides (tests/support/session_runner.py). Each returns
+    # False where no real input does it here (and then does nothing).
+
+    def paste(self, text):
+        """Pastes text into the focused field through its context menu, over its selection."""
+        raise NotImplementedError
+
+    def clear(self):
+        """Empties the focused field with keys that the filter never sees."""
+        raise NotImplementedError
+
+    def deactivate(self):
+        """Another window takes the focus, as another program's would."""
+        raise NotImplementedError
+
+    def activate(self):
+        """The window takes the focus back."""
+        raise NotImplementedError
+
+    def active(self):
+        """Whether the window has the focus."""
+        raise NotImplementedError
+
+    def exit_status(self):
+        """Once the program has ended, its exit status."""
+        raise NotImplementedError
+
     # Boxes and the end.
 
     def settle(self):
@@ -232,6 +259,10 @@ class Window:
         raise NotImplementedError
 
     def dismiss(self, box, how):
+        raise NotImplementedError
+
+    def closed(self, box):
+        """Whether the box has gone (another may have come up since)."""
         raise NotImplementedError
 
     def back_to_main(self):
