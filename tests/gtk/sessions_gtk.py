@@ -23,7 +23,7 @@ import session_runner  # noqa: E402
 
 def main(argv):
     checker, program = argv
-    return session_runner.run(checker, lambda: e2e_gtk.Quillet(program), seeds=2)
+    return session_runner.run(checker, lambda: e2e_gtk.Quillet(program), seeds=[1, 2])
 
 
 if __name__ == "__main__":

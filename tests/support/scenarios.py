@@ -220,8 +220,8 @@ class Window:
         """The main window's close box."""
         raise NotImplementedError
 
-    # What the random sessions do besides (tests/support/session_runner.py). Each returns
-    # False where no real input does it here (and then does nothing).
+    # What the random sessions do besides (tests/support/session_runner.py). paste and clear
+    # return False where no real input does it here (and then do nothing).
 
     def paste(self, text):
         """Pastes text into the focused field through its context menu, over its selection."""

@@ -2,8 +2,8 @@
 answers to the boxes, and the rules checked after every action) is tests/sessions'
 sessions_remote, which this starts and speaks to in its line protocol (tests/sessions/remote.h);
 the runner performs each action with real input through the platform's end-to-end driver (a
-scenarios.Window) and says what the window shows. A run is the sessions of a few seeds (1, 2,
-3), or of QUILLET_SESSION_SEED alone; QUILLET_SESSION_ACTIONS sets their length (300), which
+scenarios.Window) and says what the window shows. A run is the sessions of a few seeds, or of
+QUILLET_SESSION_SEED alone; QUILLET_SESSION_ACTIONS sets their length (300), which
 sessions_remote reads."""
 
 import os
@@ -163,11 +163,11 @@ def run_one(checker_program, start, seed):
     return status
 
 
-def run(checker_program, start, seeds=3):
-    """Runs the sessions of seeds 1 to seeds, or only that of QUILLET_SESSION_SEED when it is
-    set; returns 0 when every rule held in each."""
+def run(checker_program, start, seeds):
+    """Runs the sessions of the seeds, or only that of QUILLET_SESSION_SEED when it is set;
+    returns 0 when every rule held in each."""
     chosen = [int(os.environ["QUILLET_SESSION_SEED"], 0)] if os.environ.get(
-        "QUILLET_SESSION_SEED") else range(1, seeds + 1)
+        "QUILLET_SESSION_SEED") else seeds
     failed = [seed for seed in chosen if run_one(checker_program, start, seed) != 0]
     if failed:
         print("sessions failed: seeds %s (replay one: QUILLET_SESSION_SEED=N)" %

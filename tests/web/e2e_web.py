@@ -198,11 +198,22 @@ class Quillet(scenarios.Window):
         self.page.click(x + (w / 2 if dx is None else dx), y + h / 2)
 
     def click(self, control):
+        """A click on a page that is not in front brings it to the front first."""
+        if not self.active():
+            self.activate()
         self.click_at(self.bit(int(control[3:])) if control.startswith("bit") else
                       self.element(control))
 
     def type(self, text):
-        self.page.type(text)
+        """A character that the test's keyboard has no key for comes from a key that a
+        keyboard layout with it has (no code the page knows: an unnamed key)."""
+        for c in text:
+            try:
+                browser.Key.of_char(c)
+            except ValueError:
+                self.page.press(browser.Key(c, "", 0, c))
+                continue
+            self.page.type(c)
 
     def press(self, key, modifiers=0):
         self.page.press(browser.KEYS.get(key) or browser.Key.of_char(key),
@@ -226,6 +237,49 @@ class Quillet(scenarios.Window):
     def close_window(self):
         self.click_at("document.querySelector('.qw-window .qw-close')")
 
+    # What the random sessions do besides.
+
+    def paste(self, text):
+        """The keyboard's Paste key, with the clipboard holding text as a clipboard carries it
+        (UTF-8: a byte that is not becomes U+FFFD), into a field of the page in front. Chromium
+        only: the others' drivers have no clipboard."""
+        if self.page.engine != "chromium":
+            raise scenarios.Failure("no clipboard in %s's driver here" % self.page.engine)
+        if not self.active() or not text:
+            return False
+        if self.focus() not in FIELDS:
+            return True
+        carried = text.encode("utf-8", "surrogateescape").decode("utf-8", "replace")
+        written = self.page.evaluate(
+            "navigator.clipboard.writeText(%s).then(function () { return true; })" %
+            json.dumps(carried), await_promise=True)
+        expect(written, True, "the clipboard written")
+        paste = dict(key="Paste", code="Paste", windowsVirtualKeyCode=0)
+        self.page.call("Input.dispatchKeyEvent", type="rawKeyDown", commands=["paste"], **paste)
+        self.page.call("Input.dispatchKeyEvent", type="keyUp", **paste)
+        return True
+
+    def clear(self):
+        if not self.active():
+            return False
+        if self.focus() in FIELDS:
+            self.press("End")
+            self.press("Home", scenarios.SHIFT)
+            self.press("Delete")
+        return True
+
+    def deactivate(self):
+        self.page.deactivate()
+
+    def activate(self):
+        self.page.activate()
+
+    def active(self):
+        return self.page.evaluate("document.hasFocus()")
+
+    def exit_status(self):
+        return int(self.state()["exitStatus"])
+
     # Boxes and the end.
 
     def settle(self):
@@ -234,12 +288,23 @@ class Quillet(scenarios.Window):
         The keys that only move the caret are the field's own and act as the browser gets
         them, so a person's next keys come after that work, as they would on a desktop."""
         wait_for(lambda: self.page.evaluate(
-            "QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
+            "!!document.querySelector('.qw-ended') ||"
+            " QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
 
     def wait_for_box(self):
         box = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
         wait_for(lambda: self.dialogs() and self.dialogs()[0]["focus"] == "OK", "OK's focus")
-        return scenarios.Box(box["title"], [box["text"]], box["icon"], box["buttons"])
+        shown = scenarios.Box(box["title"], [box["text"]], box["icon"], box["buttons"])
+        # Marked, to tell it from a box that comes up after it.
+        self._boxes = getattr(self, "_boxes", 0) + 1
+        shown.mark = self._boxes
+        self.page.evaluate("document.querySelector('.qw-dialog').dataset.e2e = '%d'" %
+                           shown.mark)
+        return shown
+
+    def closed(self, box):
+        return not self.page.evaluate(
+            "!!document.querySelector('.qw-dialog[data-e2e=\"%d\"]')" % box.mark)
 
     def dismiss(self, box, how):
         """The box showing, dismissed with a button ("OK", "Cancel"), "close box", or a key."""
