@@ -410,6 +410,12 @@ class Quillet(scenarios.Window):
             xdotool("key", "--delay", "20", "End", "shift+Home", "Delete")
         return True
 
+    def key_down(self, key):
+        xdotool("keydown", xdotool_key(key))
+
+    def key_up(self, key):
+        xdotool("keyup", xdotool_key(key))
+
     def deactivate(self):
         """A window of the test's own takes the focus."""
         if WAYLAND:

@@ -6,8 +6,8 @@ with e2e_gtk.py's driver (xdotool's input, the accessibility bus's reading).
     sessions_gtk.py SESSIONS_REMOTE QUILLET
 
 Under a window manager (tests/support/with-display --desktop wm), where a window of the test's
-own takes the focus when the user goes to another program. The sessions of seeds 1 and 2, or
-of QUILLET_SESSION_SEED alone; QUILLET_SESSION_ACTIONS sets their length (300). Exit status 0
+own takes the focus when the user goes to another program. The sessions of seeds 1 to 3, or of
+QUILLET_SESSION_SEED alone; QUILLET_SESSION_ACTIONS sets their length (300). Exit status 0
 when every rule held.
 """
 
@@ -23,7 +23,7 @@ import session_runner  # noqa: E402
 
 def main(argv):
     checker, program = argv
-    return session_runner.run(checker, lambda: e2e_gtk.Quillet(program), seeds=[1, 2])
+    return session_runner.run(checker, lambda: e2e_gtk.Quillet(program), seeds=[1, 2, 3])
 
 
 if __name__ == "__main__":

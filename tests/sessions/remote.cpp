@@ -135,11 +135,30 @@ bool ReadSeen(std::istream& words, Seen& seen) {
   return true;
 }
 
-// The program's text for what a window shows with "\n" line breaks: its own are "\r\n".
-std::string ProgramsLineBreaks(const std::string& shown) {
+// A text of the program's as a window shows it: each line break ("\r\n") as "\n".
+std::string AsShown(const std::string& text) {
   std::string out;
-  for (char c : shown) {
-    if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") != 0) out += text[i];
+  }
+  return out;
+}
+
+// The program's text for a box's text as the window shows it. Where the box quotes a field's
+// text (the error report), the quoted part is the field's own text, line breaks and all; the
+// rest has the program's line breaks.
+std::string ProgramsText(const std::string& shown, const State& at) {
+  std::string out, rest = shown;
+  for (int f = 0; f < kFields; ++f) {
+    const std::string quoted = "\"" + AsShown(at.texts[f]) + "\"";
+    if (shown.starts_with(quoted)) {
+      out = "\"" + at.texts[f] + "\"";
+      rest = shown.substr(quoted.size());
+      break;
+    }
+  }
+  for (char c : rest) {
+    if (c == '\n') out += '\r';
     out += c;
   }
   return out;
@@ -227,7 +246,7 @@ class RemoteSession {
         if (words >> error >> ok_cancel >> word && Unhex(word, text) && ReadSeen(words, at)) {
           const Answer answer = dice_.AnswerFor(ok_cancel ? widgets::MessageBoxButtons::kOkCancel
                                                           : widgets::MessageBoxButtons::kOk);
-          text = ProgramsLineBreaks(text);
+          text = ProgramsText(text, at.state);
           replay_.BoxShown(text, answer);
           o.boxes.push_back(
               {text, error ? widgets::MessageBoxIcon::kError : widgets::MessageBoxIcon::kNone,

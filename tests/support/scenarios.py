@@ -231,6 +231,13 @@ class Window:
         """Empties the focused field with keys that the filter never sees."""
         raise NotImplementedError
 
+    def key_down(self, key):
+        """A key's press alone: it stays down until key_up."""
+        raise NotImplementedError
+
+    def key_up(self, key):
+        raise NotImplementedError
+
     def deactivate(self):
         """Another window takes the focus, as another program's would."""
         raise NotImplementedError

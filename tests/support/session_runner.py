@@ -115,9 +115,16 @@ class Runner:
             words = self.receive()
             if words[0] != "answer":
                 raise scenarios.Failure("not an answer: %r" % words)
-            q.dismiss(box, "close box" if words[1] == "close" else words[1])
-            # What answered it may bring another box (Enter's release confirming the field).
-            q.wait_for(lambda: not q.running() or q.closed(box), "the box to close")
+            how = "close box" if words[1] == "close" else words[1]
+            if how == "Enter":
+                # Enter answers on its press; a person's release comes after the box has gone,
+                # and may confirm the field that then has the focus, bringing another box.
+                q.key_down("Enter")
+                q.wait_for(lambda: q.closed(box), "the box to close")
+                q.key_up("Enter")
+            else:
+                q.dismiss(box, how)
+                q.wait_for(lambda: not q.running() or q.closed(box), "the box to close")
 
     def run(self):
         self.send("state " + seen(self.q))

@@ -268,6 +268,12 @@ class Quillet(scenarios.Window):
             self.press("Delete")
         return True
 
+    def key_down(self, key):
+        self.page.key("keyDown", browser.KEYS[key])
+
+    def key_up(self, key):
+        self.page.key("keyUp", browser.KEYS[key])
+
     def deactivate(self):
         self.page.deactivate()
 
