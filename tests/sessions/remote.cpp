@@ -271,17 +271,25 @@ class RemoteSession {
   // The confirmations the action brought, from what showed: each box but the filter's comes
   // from one (a message or the error report), the one the rules say the action confirms
   // first, then (after Enter answered a box) the focused field's again; the one the action
-  // confirms stands even if it showed no box. Each begins as its box came up, and ends where
-  // the next begins, the last with the action, before the toggle of a box clicked.
+  // confirms stands even if it showed no box, and with stray, one by Enter's release that
+  // showed none. Each begins as its box came up, and ends where the next begins, the last with
+  // the action, before the toggle of a box clicked.
   static std::vector<Confirm> Confirms(const Step& s, bool stray) {
     std::vector<Confirm> out;
     int pending = FieldConfirmedBy(s);
-    const int focused_field = s.active ? FieldOf(s.focused) : -1;
+    // Enter's release goes to the field that has the focus by then (a click has moved it).
+    const int now_focused = FieldOf(s.focused_after);
     bool enter_answered = false;
     for (std::size_t i = 0; i < s.boxes.size(); ++i) {
       const Box& box = s.boxes[i];
-      const int field = pending >= 0 ? pending : enter_answered ? focused_field : -1;
-      if (box.text != kFilterMessage && field >= 0) {
+      const int field = pending >= 0 ? pending : enter_answered ? now_focused : -1;
+      const bool report = box.icon == widgets::MessageBoxIcon::kError;
+      if (report && !out.empty() && !out.back().threw && out.back().end_box == i) {
+        // A CV field's confirmation reads its partner after its own message: the partner's
+        // text may raise the error.
+        out.back().threw = true;
+        out.back().what = ErrorOf(box.text);
+      } else if (box.text != kFilterMessage && field >= 0) {
         Confirm c{field, box.at.texts[field], box.at, {}, i, i + 1, false, {}};
         if (box.icon == widgets::MessageBoxIcon::kError) {
           // The report comes after the confirmation, which raised the error.
@@ -301,8 +309,7 @@ class RemoteSession {
     };
     if (pending >= 0) {
       quiet(pending, s.before);
-    } else if (const int now_focused = s.active ? FieldOf(s.focused_after) : -1;
-               stray && enter_answered && now_focused >= 0 && !s.ended &&
+    } else if (stray && enter_answered && now_focused >= 0 && !s.ended &&
                (out.empty() || out.back().threw)) {
       // Enter's release confirmed the field that has the focus once more, showing no box,
       // after a box that changed nothing.
@@ -390,7 +397,7 @@ class RemoteSession {
     // Every box but the filter's comes from a confirmation.
     std::size_t explained = 0;
     for (const Box& box : step.boxes) explained += box.text == kFilterMessage;
-    for (const Confirm& c : step.confirms) explained += c.threw ? 1 : c.end_box - c.first_box;
+    for (const Confirm& c : step.confirms) explained += c.end_box - c.first_box + (c.threw ? 1 : 0);
     if (explained < step.boxes.size()) {
       return "a box came up that no confirmation brought: " + Quoted(step.boxes.back().text);
     }
