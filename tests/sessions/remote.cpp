@@ -277,8 +277,11 @@ class RemoteSession {
   static std::vector<Confirm> Confirms(const Step& s, bool stray) {
     std::vector<Confirm> out;
     int pending = FieldConfirmedBy(s);
-    // Enter's release goes to the field that has the focus by then (a click has moved it).
-    const int now_focused = FieldOf(s.focused_after);
+    // Enter's release goes to the field that has the focus by then (a click has moved it);
+    // where the program has ended, the one it had.
+    const int now_focused = !s.ended   ? FieldOf(s.focused_after)
+                            : s.active ? FieldOf(s.focused)
+                                       : -1;
     bool enter_answered = false;
     for (std::size_t i = 0; i < s.boxes.size(); ++i) {
       const Box& box = s.boxes[i];
