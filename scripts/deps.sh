@@ -63,7 +63,8 @@ QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-
 # Wayland compositor nested in the X display (Weston, its debug client for the scene) with the
 # Wayland clipboard's tools.
 QUILLET_TEST_PACKAGES+=(openbox weston wl-clipboard)
-# The desktop's text scale for the GTK tiers: an XSETTINGS daemon, and X resources (xrdb).
+# The desktop's text scale for the GTK tiers: an XSETTINGS daemon, and X resources (xrdb); the
+# keyboard map (xmodmap) for the characters that the random sessions type.
 QUILLET_TEST_PACKAGES+=(xsettingsd x11-xserver-utils)
 # The web tiers: the page's build, GoogleTest's sources for the contract test built with emcc,
 # the three browser engines (headless Chromium; headless Firefox ESR; WebKitGTK's MiniBrowser

@@ -30,7 +30,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import scenarios  # noqa: E402
-from scenarios import Failure, bits_of, expect, report_of, weights_of  # noqa: E402
+from scenarios import LONG_ADDRESS_HINT, TITLE, Failure, expect  # noqa: E402
 
 try:
     import gi
@@ -47,9 +47,7 @@ except (ImportError, ValueError) as e:
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
 WAYLAND = DESKTOP == "wayland"
-TITLE = "Quillet   V 1.01.005"
 ORIGIN = (535, 123)  # the client area's top-left corner on the screen
-LONG_ADDRESS_HINT = "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !"
 
 
 def wait_for(probe, what, timeout=WAIT):
@@ -214,21 +212,56 @@ def top(accessible):
     return accessible.get_extents(Atspi.CoordType.SCREEN).y
 
 
-class Box:
+class Box(scenarios.Box):
     """A message box as it shows: title, text, icon, buttons (not its title bar's)."""
 
     def __init__(self, dialog):
         self.dialog = dialog
         parts = [a for part in content(dialog) for a in [part] + descendants(part)]
-        self.title = dialog.get_name()
-        self.texts = [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL
-                      and a.get_parent().get_role() != Atspi.Role.PUSH_BUTTON]
-        self.has_icon = any(a.get_role() == Atspi.Role.ICON for a in parts)
-        self.buttons = {a.get_name(): a for a in parts if a.get_role() == Atspi.Role.PUSH_BUTTON}
+        buttons = [a for a in parts if a.get_role() == Atspi.Role.PUSH_BUTTON]
+        self.button = {a.get_name(): a for a in buttons}
+        super().__init__(dialog.get_name(),
+                         [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL
+                          and a.get_parent().get_role() != Atspi.Role.PUSH_BUTTON],
+                         any(a.get_role() == Atspi.Role.ICON for a in parts),
+                         [a.get_name() for a in buttons])
 
 
-class Quillet:
+_keys_given = {}
+
+
+def give_a_key(c):
+    """Gives the character c a key of its own in the display's keyboard map, as a keyboard
+    layout that has it does. xdotool types a character that has none by mapping a spare key to
+    it for a moment, which a program that reads the map after the moment does not see."""
+    if c in _keys_given:
+        return
+    taken = set(_keys_given.values())
+    table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True,
+                           timeout=WAIT).stdout
+    spare = [int(line.split()[1]) for line in table.splitlines()
+             if line.startswith("keycode") and line.split("=", 1)[1].strip() == ""]
+    key = [k for k in spare if k not in taken][-1]
+    subprocess.run(["xmodmap", "-e", "keycode %d = U%04X" % (key, ord(c))], check=True,
+                   timeout=WAIT)
+    _keys_given[c] = key
+
+
+# xdotool's names for the keys that the scenarios name as the DOM does.
+XDOTOOL_KEYS = {"Enter": "Return", "Space": "space", "Backspace": "BackSpace",
+                "ArrowLeft": "Left", "ArrowRight": "Right"}
+
+
+def xdotool_key(key, modifiers=0):
+    return (("shift+" if modifiers & scenarios.SHIFT else "") +
+            ("ctrl+" if modifiers & scenarios.CTRL else "") + XDOTOOL_KEYS.get(key, key))
+
+
+class Quillet(scenarios.Window):
     """One process of the program, and its window as the accessibility bus shows it."""
+
+    interval = 0.05
+    timeout = WAIT
 
     def __init__(self, program, text_scale=None, env_extra=None):
         """text_scale: the desktop's text scale (TextScale) that the program starts with, which
@@ -253,12 +286,13 @@ class Quillet:
         parts = descendants(client_area(self.window))
         fields = sorted((a for a in parts if a.get_role() == Atspi.Role.TEXT), key=top)
         expect(len(fields), 4, "number of fields")
-        # From the top: CV value (upper panel), then the long address, CV17, CV18.
-        self.edt_4, self.edt_1, self.edt_2, self.edt_3 = fields
+        self.field = dict(zip(scenarios.FIELDS_FROM_THE_TOP, fields))
+        self.edt_1, self.edt_2, self.edt_3, self.edt_4 = (self.field[f] for f in
+                                                          scenarios.FIELDS)
         self.bits = sorted((a for a in parts if a.get_role() == Atspi.Role.CHECK_BOX), key=top)
         expect(len(self.bits), 8, "number of bit boxes")
-        self.labels = [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL]
-        self.panels = [a for a in parts if a.get_role() == Atspi.Role.PANEL]
+        self.control = dict(self.field, **{"bit%d" % i: b for i, b in enumerate(self.bits)})
+        self._labels = [text_of(a) for a in parts if a.get_role() == Atspi.Role.LABEL]
 
     def _find_app(self):
         desktop = Atspi.get_desktop(0)
@@ -274,27 +308,144 @@ class Quillet:
                 return child
         return None
 
-    def running(self):
-        return self.process.poll() is None
+    # What the window shows.
 
-    def fields(self):
-        return [text_of(f) for f in (self.edt_1, self.edt_2, self.edt_3)]
+    def texts(self):
+        return [text_of(self.field[f]) for f in scenarios.FIELDS]
+
+    def selected(self, field):
+        return selected_text(self.field[field])
 
     def checked(self):
         return [has_state(b, Atspi.StateType.CHECKED) for b in self.bits]
 
-    def weights(self):
-        return [b.get_name()[-3:] for b in self.bits]
+    def captions(self):
+        return [b.get_name() for b in self.bits]
+
+    def labels(self):
+        return self._labels
+
+    def focus(self):
+        for name in scenarios.CONTROLS:
+            if has_state(self.control[name], Atspi.StateType.FOCUSED):
+                return name
+        return None
+
+    def client_size(self):
+        area = extents(client_area(self.window))
+        return (area.width, area.height)
+
+    def bounds(self, control):
+        area = extents(client_area(self.window))
+        e = extents(self.control[control])
+        return (e.x - area.x, e.y - area.y, e.width, e.height)
+
+    def running(self):
+        return self.process.poll() is None
 
     def dialogs(self):
         self.app.clear_cache()
         return [c for c in children(self.app) if c.get_role() == Atspi.Role.DIALOG]
+
+    # Input.
+
+    def click(self, control):
+        """A field at its centre, a box on its check square. On the bare display, a click
+        on a window that has not the focus gives it the focus, as a window manager would."""
+        if not self.active():
+            self.activate()
+        click(self.control[control], dx=8 if control.startswith("bit") else None)
+
+    def type(self, text):
+        for c in set(text):
+            if ord(c) > 0x7E:
+                give_a_key(c)
+        xdotool("type", "--delay", "20", text)
+
+    def press(self, key, modifiers=0):
+        xdotool("key", xdotool_key(key, modifiers))
+
+    def select_all_of(self, field):
+        """Clicks into field and selects its text with keys that type nothing."""
+        field = self.field[field]
+        click(field, dx=field.get_extents(Atspi.CoordType.SCREEN).width - 6)
+        wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED), "the field's focus")
+        if WAYLAND:
+            # The window may look active before Weston's keyboard focus has come back to it from
+            # a client that took it for a moment (the clipboard's tools): a key the program
+            # handles says that it has.
+            self.idle()
+        xdotool("key", "--delay", "50", "End", "shift+Home")
+        wait_for(lambda: selected_text(field) == text_of(field), "the field's text selected")
+
+    def error_report(self):
+        """"12x", pasted: typing a letter would only bring the filter's message."""
+        paste_and_confirm(self, "12x")
+        return "12x"
+
+    def close_window(self):
+        self.close_frame(self.window)
+
+    # What the random sessions do besides.
+
+    def paste(self, text):
+        """Only text that a clipboard carries (no NUL, and UTF-8: a byte that is not becomes
+        U+FFFD), into a field of the active window."""
+        field = self.focus()
+        if not self.active() or not text:
+            return False
+        if field not in scenarios.FIELDS:
+            return True
+        carried = text.encode("utf-8", "surrogateescape").decode("utf-8", "replace")
+        carried = carried.replace("\0", "")
+        if not carried:
+            return False
+        paste(self, field, carried)
+        return True
+
+    def clear(self):
+        if not self.active():
+            return False
+        if self.focus() in scenarios.FIELDS:
+            xdotool("key", "--delay", "20", "End", "shift+Home", "Delete")
+        return True
+
+    def key_down(self, key):
+        xdotool("keydown", xdotool_key(key))
+
+    def key_up(self, key):
+        xdotool("keyup", xdotool_key(key))
+
+    def deactivate(self):
+        """A window of the test's own takes the focus."""
+        if WAYLAND:
+            raise Failure("no other window to go to on Wayland here")
+        xdotool("windowfocus" if DESKTOP == "bare" else "windowactivate", x11().other_window())
+        wait_for(lambda: not self.active(), "the window to lose the focus")
+
+    def activate(self):
+        if DESKTOP == "bare":
+            self.give_focus(TITLE)
+        else:
+            xdotool("windowactivate", self.window_id())
+        wait_for(self.active, "the window's focus")
+
+    def active(self):
+        return has_state(self.window, Atspi.StateType.ACTIVE)
+
+    def exit_status(self):
+        return self.process.wait(timeout=WAIT)
+
+    # Boxes and the end.
 
     def give_focus(self, title):
         """On the bare display, where no window manager gives a new window the focus, the test
         does as one would."""
         if DESKTOP == "bare":
             xdotool("windowfocus", self.window_id(title))
+
+    def settle(self):
+        self.idle()
 
     def wait_for_box(self):
         dialog = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
@@ -307,28 +458,29 @@ class Quillet:
         wait_for(lambda: has_state(dialog, Atspi.StateType.ACTIVE), "the box's focus")
         return Box(dialog)
 
+    def dismiss(self, box, how):
+        """Dismisses box with a button, "close box", or a key."""
+        if how == "close box":
+            self.close_frame(box.dialog)
+        elif how in box.button:
+            click(box.button[how])
+        else:
+            xdotool("key", xdotool_key(how))
+
+    def closed(self, box):
+        try:
+            states = box.dialog.get_state_set()
+        except GLib.Error:
+            return True
+        return states.contains(Atspi.StateType.DEFUNCT) or not states.contains(
+            Atspi.StateType.SHOWING)
+
     def back_to_main(self):
         wait_for(lambda: not self.dialogs(), "the box to close")
         wait_for(lambda: has_state(self.window, Atspi.StateType.ACTIVE), "the window's focus back")
 
-    def select_all_of(self, field):
-        """Clicks into field and selects its text with keys that type nothing."""
-        click(field, dx=field.get_extents(Atspi.CoordType.SCREEN).width - 6)
-        wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED), "the field's focus")
-        if WAYLAND:
-            # The window may look active before Weston's keyboard focus has come back to it from
-            # a client that took it for a moment (the clipboard's tools): a key the program
-            # handles says that it has.
-            self.idle()
-        xdotool("key", "--delay", "50", "End", "shift+Home")
-        wait_for(lambda: selected_text(field) == text_of(field), "the field's text selected")
-
-    def confirm(self, field, text):
-        """Types text over the field's text and presses Enter."""
-        self.select_all_of(field)
-        xdotool("type", "--delay", "20", text)
-        wait_for(lambda: text_of(field) == text, "%r typed" % text)
-        xdotool("key", "Return")
+    def ended(self):
+        expect(self.process.wait(timeout=WAIT), 0, "exit status")
 
     def idle(self):
         """Waits until the program has handled everything sent to it so far: the input, and
@@ -339,7 +491,14 @@ class Quillet:
             before = len(handled_keys())
             xdotool("key", "shift")
             wait_for(lambda: len(handled_keys()) > before, "the program to handle a key")
-        elif not x11().ping(self.window_id()):
+            return
+        # A window that has gone is a program that is ending (the error report's Cancel).
+        ids = wait_for(lambda: self.window_ids(TITLE) or (not self.running() and ["ended"]),
+                       "the window, or the program's end")
+        if ids == ["ended"]:
+            return
+        expect(len(ids), 1, "X windows titled %r" % TITLE)
+        if not x11().ping(ids[0]) and self.running():
             raise Failure("the window did not answer a _NET_WM_PING within %.0f s" % WAIT)
 
     def window_ids(self, title):
@@ -352,22 +511,13 @@ class Quillet:
         expect(len(out), 1, "X windows titled %r" % title)
         return out[0]
 
-    def close_window(self, window):
+    def close_frame(self, window):
         """The window's close box: the window manager's message to it, or on Wayland the
         button of the title bar that GTK draws."""
         if WAYLAND:
             click(close_box(window))
         else:
             send_close(self.window_id(window.get_name()))
-
-    def dismiss(self, box, how):
-        """Dismisses box with a button, "close box", or a key (as xdotool names it)."""
-        if how == "close box":
-            self.close_window(box.dialog)
-        elif how in box.buttons:
-            click(box.buttons[how])
-        else:
-            xdotool("key", how)
 
     def close(self):
         if self.text_scale:
@@ -471,6 +621,20 @@ class _X:
         self.delete = x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
         self.pings = 0
+
+    def other_window(self):
+        """A window of the test's own, mapped, that can take the focus."""
+        if not getattr(self, "_other", None):
+            x = self.lib
+            x.XCreateSimpleWindow.restype = ctypes.c_ulong
+            x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [
+                ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+            x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            self._other = x.XCreateSimpleWindow(self.display, x.XDefaultRootWindow(self.display),
+                                                0, 0, 20, 20, 0, 0, 0)
+            x.XMapWindow(self.display, self._other)
+            x.XFlush(self.display)
+        return self._other
 
     def selection_owner(self, name):
         self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
@@ -581,32 +745,14 @@ def icon_sizes(window):
 
 
 def scenario_start_state(q):
+    scenarios.start_state(q)
     area = extents(client_area(q.window))
-    expect((area.width, area.height), (296, 536), "client area's size")
     if not WAYLAND:
         # A Wayland compositor places windows itself.
         expect((area.x, area.y), ORIGIN, "client area's place on the screen")
-    expect(q.fields() + [text_of(q.edt_4)], ["3", "192", "3", "3"], "fields")
-    expect(q.checked(), bits_of(3), "ticked bits")
-    expect(q.weights(), weights_of(3), "weights in the captions")
-    expect(q.bits[0].get_name(), "   bit 0 , value = 2 to the power of 0   =     1", "caption")
     expect(q.bits[3].get_description(), "  bit 3, value [0/8]", "bit 3's hint")
-    expect(sorted(q.labels), sorted([
-        "Long Address [0-10239]", "CV17 Value     [192-231]", "CV18 Value        [0-255]",
-        "Long Address Calculator", "CV Value           [0-255]",
-        "CV / Bit Value Calculator"]), "labels")
     expect(q.edt_1.get_description(), LONG_ADDRESS_HINT, "edt_1's hint, on two lines")
     expect(q.edt_4.get_description(), "CV Value", "edt_4's hint")
-    for name, field, bounds in (("edt_1", q.edt_1, (224, 408)), ("edt_2", q.edt_2, (224, 446)),
-                                ("edt_3", q.edt_3, (224, 488)),
-                                ("edt_4", q.edt_4, (224, 304))):
-        f = extents(field)
-        expect((f.x - area.x, f.y - area.y, f.width, f.height), bounds + (40, 23),
-               name + " bounds")
-    expect(has_state(q.edt_1, Atspi.StateType.FOCUSED), True, "edt_1 has the focus")
-    for i, box in enumerate(q.bits):
-        b = extents(box)
-        expect((b.x - area.x, b.y - area.y), (24, 48 + 32 * i), "bit %d's place" % i)
 
     if WAYLAND:
         # The desktop entry's name: the desktop finds the window's name and icon by it.
@@ -667,10 +813,8 @@ def related(accessible, relation_type):
 def scenario_screen_reader_names(q):
     """Each field is named by its label's text, exactly, and related to the label both ways;
     its hint stays its description. The boxes are named by their captions."""
-    for field, label, hint in ((q.edt_1, "Long Address [0-10239]", LONG_ADDRESS_HINT),
-                               (q.edt_2, "CV17 Value     [192-231]", LONG_ADDRESS_HINT),
-                               (q.edt_3, "CV18 Value        [0-255]", LONG_ADDRESS_HINT),
-                               (q.edt_4, "CV Value           [0-255]", "CV Value")):
+    for name in scenarios.FIELDS:
+        field, label, hint = q.field[name], scenarios.LABELS[name], scenarios.HINTS[name]
         expect(field.get_name(), label, "the field's name")
         expect(field.get_description(), hint, "the field's description")
         labels = related(field, Atspi.RelationType.LABELLED_BY)
@@ -679,74 +823,18 @@ def scenario_screen_reader_names(q):
         expect([f.get_name() for f in related(labels[0], Atspi.RelationType.LABEL_FOR)],
                [label], label + ": the label is for")
     for i, box in enumerate(q.bits):
-        expect(box.get_name(), "   bit %d , value = 2 to the power of %d   =   %s"
-               % (i, i, weights_of(3)[i]), "bit %d's name" % i)
+        expect(box.get_name(), scenarios.caption_of(i, 3), "bit %d's name" % i)
 
 
-def scenario_long_address(q):
-    q.confirm(q.edt_1, "1000")
-    wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
-    q.idle()
-    expect(q.dialogs(), [], "no box")
-    expect(q.checked(), bits_of(3), "bits untouched")
-
-
-def scenario_bit_click(q):
-    click(q.bits[3], dx=8)
-    wait_for(lambda: text_of(q.edt_4) == "11", "the CV value 11")
-    wait_for(lambda: q.checked() == bits_of(11), "bits 0, 1 and 3 ticked")
-    expect(q.weights(), weights_of(11), "weights in the captions")
-
-
-def scenario_tab_and_space(q):
-    """Tab confirms the field it leaves and selects the next one's text; Space ticks a box;
-    Shift+Tab goes back."""
-    q.select_all_of(q.edt_3)
-    xdotool("type", "0")
-    xdotool("key", "Tab")
-    wait_for(lambda: q.fields() == ["0", "192", "0"], "the address of CV17 192 with CV18 0")
-    # After CV18, the lower panel's last stop, the upper panel's first: the CV value.
-    wait_for(lambda: has_state(q.edt_4, Atspi.StateType.FOCUSED), "the CV value's focus")
-    expect(selected_text(q.edt_4), "3", "the CV value selected")
-    xdotool("key", "Tab")
-    wait_for(lambda: has_state(q.bits[0], Atspi.StateType.FOCUSED), "bit 0's focus")
-    xdotool("key", "space")
-    wait_for(lambda: text_of(q.edt_4) == "2", "the CV value without bit 0")
-    expect(q.checked(), bits_of(2), "ticked bits")
-    xdotool("key", "shift+Tab")
-    wait_for(lambda: has_state(q.edt_4, Atspi.StateType.FOCUSED), "the CV value's focus again")
-    expect(selected_text(q.edt_4), "2", "the CV value selected")
-
-
-def scenario_close(q):
-    """The close box ends the program at once, unconfirmed text and all, with no message."""
-    q.select_all_of(q.edt_1)
-    xdotool("type", "77")
-    wait_for(lambda: text_of(q.edt_1) == "77", "77 typed")
-    q.close_window(q.window)
-    expect(q.process.wait(timeout=WAIT), 0, "exit status")
-
-
-def scenario_range_message(how):
-    """The range message, dismissed as how says; the field then holds the largest value."""
-    def run(q):
-        q.confirm(q.edt_4, "300")
-        box = q.wait_for_box()
-        expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
-               ("quillet", ["Value must be at most 255 or lower"], False, ["OK"]), "the box")
-        q.dismiss(box, how)
-        q.back_to_main()
-        wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
-        expect(text_of(q.edt_4), "255", "the CV value")
-        expect(q.weights(), weights_of(255), "weights in the captions")
-        q.idle()
-        expect(q.dialogs(), [], "no second box")
-    return run
-
-
-def paste_and_confirm(q, text):
-    """Pastes text over edt_4 through the field's context menu, then presses Enter; returns
-    the error report, which quotes the whole text."""
+def paste(q, field, text):
+    """Pastes text into field through its context menu, over its selection, and waits until
+    the field shows it and the program has handled what that brought."""
+    accessible = q.field[field]
+    before = text_of(accessible)
+    start = end = Atspi.Text.get_caret_offset(accessible)
+    if Atspi.Text.get_n_selections(accessible):
+        selection = Atspi.Text.get_selection(accessible, 0)
+        start, end = selection.start_offset, selection.end_offset
     if WAYLAND:
         # wl-copy returns once the clipboard holds the text, which a process of its own then
         # serves until another text replaces it. It takes the keyboard focus for a moment to set
@@ -764,11 +852,10 @@ def paste_and_confirm(q, text):
 
             def clipboard_holds():
                 return subprocess.run(["xclip", "-selection", "clipboard", "-o"],
-                                      capture_output=True, text=True, timeout=WAIT).stdout == text
+                                      capture_output=True, timeout=WAIT).stdout == text.encode()
 
             wait_for(clipboard_holds, "the clipboard to hold %r" % text)
-        q.select_all_of(q.edt_4)
-        click(q.edt_4, button=3)
+        click(accessible, button=3)
 
         def paste_item():
             q.app.clear_cache()
@@ -779,58 +866,31 @@ def paste_and_confirm(q, text):
             return None
 
         click(wait_for(paste_item, "the context menu's Paste"))
-        wait_for(lambda: text_of(q.edt_4) == text, "%r pasted" % text)
+        pasted = before[:start] + text + before[end:]
+        wait_for(lambda: text_of(accessible) == pasted, "%r pasted" % text)
         q.idle()
-        expect(q.dialogs(), [], "pasting is not filtered: no box")
     finally:
         if clipboard:
             clipboard.terminate()
             clipboard.wait(timeout=WAIT)
     wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE), "the window's focus")
+
+
+def paste_and_confirm(q, text):
+    """Pastes text over edt_4 through the field's context menu, then presses Enter."""
+    q.select_all_of("value")
+    paste(q, "value", text)
+    expect(q.dialogs(), [], "pasting is not filtered: no box")
     xdotool("key", "Return")
-    box = q.wait_for_box()
-    expect((box.title, box.texts, box.has_icon, sorted(box.buttons)),
-           ("quillet", [report_of(text)], True, ["Cancel", "OK"]), "the error report")
-    return box
-
-
-def scenario_error_report_ok(q):
-    box = paste_and_confirm(q, "12x")
-    q.dismiss(box, "OK")
-    q.back_to_main()
-    q.idle()
-    expect((q.running(), q.dialogs()), (True, []), "goes on, no box")
-    expect(text_of(q.edt_4), "12x", "the field keeps its text")
-    expect(q.checked(), bits_of(3), "bits untouched")
-    q.confirm(q.edt_4, "12")
-    wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
-
-
-def scenario_box_click_after_the_range_message(q):
-    """A click on a box while the field holds an out-of-range value: the field's message
-    first, then the click still toggles the box."""
-    q.select_all_of(q.edt_4)
-    xdotool("type", "--delay", "20", "300")
-    wait_for(lambda: text_of(q.edt_4) == "300", "'300' typed")
-    click(q.bits[3], dx=8)
-    box = q.wait_for_box()
-    expect(box.texts, ["Value must be at most 255 or lower"], "the range message")
-    q.dismiss(box, "OK")
-    q.back_to_main()
-    wait_for(lambda: text_of(q.edt_4) == "247", "the CV value 255 less bit 3")
-    expect(q.checked(), bits_of(247), "ticked bits")
-    expect(q.weights(), weights_of(247), "weights in the captions")
-    # Polled: the focus state reaches the accessibility bus after the texts, and under load
-    # later than the check would otherwise look.
-    wait_for(lambda: has_state(q.bits[3], Atspi.StateType.FOCUSED), "bit 3's focus")
 
 
 def scenario_error_report_of_a_long_paste(q):
     """Forty thousand digits pasted reach the conversion whole; the report quotes them all,
     wraps them, and keeps its buttons on the screen."""
     text = "1" * 40000
-    box = paste_and_confirm(q, text)
-    for name, button in box.buttons.items():
+    paste_and_confirm(q, text)
+    box = scenarios.expect_report(q, text)
+    for name, button in box.button.items():
         e = extents(button)
         expect(e.x >= 0 and e.y >= 0 and e.x + e.width <= 1280 and e.y + e.height <= 1024, True,
                "%s on the 1280x1024 screen: %r" % (name, (e.x, e.y, e.width, e.height)))
@@ -840,16 +900,6 @@ def scenario_error_report_of_a_long_paste(q):
     q.dismiss(box, "OK")
     q.back_to_main()
     expect(text_of(q.edt_4), text, "the field keeps its text")
-
-
-def scenario_error_report_ends(how):
-    """The error report answered with Cancel, Escape or its close box: the program ends at
-    once, with status 0."""
-    def run(q):
-        box = paste_and_confirm(q, "12x")
-        q.dismiss(box, how)
-        expect(q.process.wait(timeout=WAIT), 0, "exit status")
-    return run
 
 
 def scaled(pixels, factor):
@@ -905,7 +955,7 @@ def scenario_scaled(factor):
         xdotool("type", "--delay", "20", "1000")
         wait_for(lambda: text_of(q.edt_1) == "1000", "'1000' typed")
         xdotool("key", "Return")
-        wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
+        wait_for(lambda: scenarios.address_texts(q) == ["1000", "195", "232"], "CV17 and CV18 of 1000")
     return run
 
 
@@ -983,19 +1033,8 @@ def scenarios_of_their_own(program):
 SCENARIOS = [
     ("StartState", scenario_start_state),
     ("ScreenReaderNames", scenario_screen_reader_names),
-    ("LongAddressConfirmedWithEnter", scenario_long_address),
-    ("BitClick", scenario_bit_click),
-    ("TabAndSpace", scenario_tab_and_space),
-    ("RangeMessageDismissedWithEnter", scenario_range_message("Return")),
-    ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
-    ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),
-    ("BoxClickAfterTheRangeMessage", scenario_box_click_after_the_range_message),
-    ("ErrorReportOkGoesOn", scenario_error_report_ok),
+] + scenarios.shared() + [
     ("ErrorReportOfALongPaste", scenario_error_report_of_a_long_paste),
-    ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_ends("Cancel")),
-    ("ErrorReportEscapeEndsWithStatusZero", scenario_error_report_ends("Escape")),
-    ("ErrorReportCloseBoxEndsWithStatusZero", scenario_error_report_ends("close box")),
-    ("CloseEndsWithStatusZero", scenario_close),
 ]
 
 

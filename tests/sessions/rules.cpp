@@ -14,8 +14,6 @@ using contract::Answer;
 
 namespace {
 
-const std::string kFilterMessage = "Use only numerical characters, Backspace, Delete or Enter";
-
 // What the conversion error says, NULs in the text included.
 std::string InvalidMessage(const std::string& text) {
   return model::InvalidIntegerMessage(text);
@@ -52,16 +50,8 @@ std::string CheckFilter(const Step& step, int focused_field, bool refused) {
 
 // Enter, Tab and a click on another control confirm the field that has the focus; nothing
 // else does, but the release of Enter that answered a box.
-std::string CheckConfirmsCause(const Step& step, int focused_field) {
-  const Action& a = step.action;
-  int expected = -1;
-  if (a.kind == Kind::kPress && !a.shift.ctrl && (a.key == keys::kEnter || a.key == keys::kTab)) {
-    expected = focused_field;
-  }
-  if (a.kind == Kind::kClick) {
-    const int leaving = step.active ? step.focused : step.remembered;
-    if (leaving != a.target) expected = FieldOf(leaving);
-  }
+std::string CheckConfirmsCause(const Step& step) {
+  const int expected = FieldConfirmedBy(step);
   bool enter_answered = false;
   for (const Box& box : step.boxes) enter_answered |= box.answer == Answer::kEnter;
   if (expected >= 0 && (step.confirms.empty() || step.confirms.front().field != expected)) {
@@ -123,6 +113,18 @@ std::string CheckToggle(int bit, const State& before_toggle, const State& after)
 }
 
 }  // namespace
+
+int FieldConfirmedBy(const Step& step) {
+  const Action& a = step.action;
+  if (a.kind == Kind::kPress && !a.shift.ctrl && (a.key == keys::kEnter || a.key == keys::kTab)) {
+    return step.active ? FieldOf(step.focused) : -1;
+  }
+  if (a.kind == Kind::kClick) {
+    const int leaving = step.active ? step.focused : step.remembered;
+    if (leaving != a.target) return FieldOf(leaving);
+  }
+  return -1;
+}
 
 std::string CheckConfirm(const Confirm& c, const std::vector<Box>& boxes) {
   const std::string name =
@@ -225,8 +227,8 @@ std::string CheckStep(const Step& step) {
   if (a.kind == Kind::kClick && BitOf(a.target) >= 0) toggled = BitOf(a.target);
   if (focused_bit >= 0 && typed == U' ') toggled = focused_bit;
 
-  for (const std::string& broken : {CheckFilter(step, focused_field, refused),
-                                    CheckConfirmsCause(step, focused_field), CheckReports(step)}) {
+  for (const std::string& broken :
+       {CheckFilter(step, focused_field, refused), CheckConfirmsCause(step), CheckReports(step)}) {
     if (!broken.empty()) return broken;
   }
 

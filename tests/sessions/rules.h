@@ -14,6 +14,10 @@
 
 namespace sessions {
 
+// What the filter says when it refuses a character.
+inline const std::string kFilterMessage =
+    "Use only numerical characters, Backspace, Delete or Enter";
+
 // A box shown during an action, and the window as it came up.
 struct Box {
   std::string text;
@@ -46,6 +50,11 @@ struct Step {
   int exit_status = 0;      // with that status
   bool loop_ended = false;  // the event loop ended (closing the window)
 };
+
+// The field that the action confirms, by the rule: Enter and Tab the one that has the focus, a
+// click on another control the one it leaves; -1 for none. (The release of Enter that answered
+// a box may confirm the focused field too.)
+int FieldConfirmedBy(const Step& step);
 
 // Each returns the first rule that did not hold, in words, or "" when all held.
 

@@ -28,17 +28,13 @@ sys.path.insert(0, os.path.join(here, "..", "support"))
 import browser  # noqa: E402
 import cpp_enums  # noqa: E402
 import scenarios  # noqa: E402
-from scenarios import bits_of, expect, report_of, weights_of  # noqa: E402
+from scenarios import (FIELDS, FIELDS_FROM_THE_TOP, FILTER_MESSAGE, LABELS,  # noqa: E402
+                       LONG_ADDRESS_HINT, TITLE, address_texts, bits_of, expect, text_of)
 
 # How a dialog was answered, as the page marks its buttons (web.h).
 ANSWER = cpp_enums.enum_values("src/widgets/web/web.h", "DialogAnswer")
 
 WAIT = 10.0  # seconds, for anything the page does in answer to input
-TITLE = "Quillet   V 1.01.005"
-LONG_ADDRESS_HINT = "For Long Addressing bit 5 [ value = 32]\n             of CV29 must be set !"
-LABELS = ["Long Address [0-10239]", "CV17 Value     [192-231]", "CV18 Value        [0-255]",
-          "CV Value           [0-255]"]
-
 # Read from the page: the window's state as a person sees it. Fields and boxes are in screen
 # order from the top: the CV value (upper panel) first, then the long address, CV17 and CV18.
 PROBE = r"""
@@ -98,8 +94,11 @@ def wait_for(probe, what, timeout=WAIT):
     return scenarios.wait_for(probe, what, timeout, 0.02)
 
 
-class Quillet:
+class Quillet(scenarios.Window):
     """One load of the page: one process of the program, and its window in the DOM."""
+
+    interval = 0.02
+    timeout = WAIT
 
     def __init__(self, browser_, url, ready=True, probes=()):
         """ready: wait until the window has come (else wait_until_ready does); probes: more
@@ -115,7 +114,7 @@ class Quillet:
 
     def wait_until_ready(self, timeout=30):
         wait_for(lambda: self.safe_state().get("window"), "the window", timeout=timeout)
-        wait_for(lambda: self.state()["focus"] == "field1", "the first field's focus")
+        wait_for(lambda: self.focus() == "address", "the first field's focus")
 
     def page_text(self):
         """What the page shows where the window goes, as long as no window is there. Before the
@@ -140,35 +139,154 @@ class Quillet:
     def state(self):
         return self.page.evaluate("E2E.state()")
 
-    def fields(self):
-        """edt_1, edt_2, edt_3."""
-        return self.state()["fields"][1:]
+    # What the window shows.
 
-    def cv_value(self):
-        return self.state()["fields"][0]
+    def texts(self):
+        from_the_top = self.state()["fields"]
+        return [from_the_top[FIELDS_FROM_THE_TOP.index(f)] for f in FIELDS]
+
+    def selected(self, field):
+        return self.state()["selected"][FIELDS_FROM_THE_TOP.index(field)]
 
     def checked(self):
         return self.state()["checked"]
 
-    def weights(self):
-        return [c[-3:] for c in self.state()["captions"]]
+    def captions(self):
+        return self.state()["captions"]
+
+    def labels(self):
+        return self.page.evaluate("[...document.querySelectorAll('.qw-label')]"
+                                  ".map(function (l) { return l.textContent; })")
+
+    def focus(self):
+        focus = self.state()["focus"]
+        if focus.startswith("field"):
+            return FIELDS_FROM_THE_TOP[int(focus[5:])]
+        return focus if focus.startswith("bit") else None
+
+    def client_size(self):
+        return tuple(self.state()["client"][2:])
+
+    def bounds(self, control):
+        left, top = self.state()["client"][:2]
+        x, y, w, h = self.rect(self.element(control))
+        return (round(x - left), round(y - top), round(w), round(h))
 
     def dialogs(self):
         return self.state()["dialogs"]
 
+    def running(self):
+        return not self.state()["ended"]
+
     def rect(self, expression):
         return self.page.evaluate("E2E.rect(%s)" % expression)
 
-    def field(self, index):
-        """In screen order: 0 the CV value, 1 the long address, 2 CV17, 3 CV18."""
-        return "E2E.fields()[%d]" % index
+    def element(self, control):
+        """The control's element, as a JavaScript expression: a field, or a box's label."""
+        if control.startswith("bit"):
+            return "E2E.bits()[%d]" % int(control[3:])
+        return "E2E.fields()[%d]" % FIELDS_FROM_THE_TOP.index(control)
 
     def bit(self, i):
+        """Bit i's check box input, as a JavaScript expression."""
         return "E2E.bits()[%d].querySelector('input')" % i
 
-    def click(self, expression, dx=None):
+    # Input.
+
+    def click_at(self, expression, dx=None):
         x, y, w, h = self.rect(expression)
         self.page.click(x + (w / 2 if dx is None else dx), y + h / 2)
+
+    def click(self, control):
+        """A click on a page that is not in front brings it to the front first."""
+        if not self.active():
+            self.activate()
+        self.click_at(self.bit(int(control[3:])) if control.startswith("bit") else
+                      self.element(control))
+
+    def type(self, text):
+        """A character that the test's keyboard has no key for comes from a key that a
+        keyboard layout with it has (no code the page knows: an unnamed key)."""
+        for c in text:
+            try:
+                browser.Key.of_char(c)
+            except ValueError:
+                self.page.press(browser.Key(c, "", 0, c))
+                continue
+            self.page.type(c)
+
+    def press(self, key, modifiers=0):
+        self.page.press(browser.KEYS.get(key) or browser.Key.of_char(key),
+                        (browser.SHIFT if modifiers & scenarios.SHIFT else 0) |
+                        (browser.CTRL if modifiers & scenarios.CTRL else 0))
+
+    def select_all_of(self, field):
+        """Clicks into a field and selects its text with keys that type nothing."""
+        x, y, w, h = self.rect(self.element(field))
+        self.page.click(x + w - 6, y + h / 2)
+        wait_for(lambda: self.focus() == field, "the field's focus")
+        self.settle()
+        self.page.press(browser.KEYS["End"])
+        self.page.press(browser.KEYS["Home"], browser.SHIFT)
+
+    def error_report(self):
+        """Eleven nines, typed: more than a 32-bit integer holds."""
+        self.confirm("value", ELEVEN_NINES)
+        return ELEVEN_NINES
+
+    def close_window(self):
+        self.click_at("document.querySelector('.qw-window .qw-close')")
+
+    # What the random sessions do besides.
+
+    def paste(self, text):
+        """The keyboard's Paste key, with the clipboard holding text as a clipboard carries it
+        (UTF-8: a byte that is not becomes U+FFFD), into a field of the page in front. Chromium
+        only: the others' drivers have no clipboard."""
+        if self.page.engine != "chromium":
+            raise scenarios.Failure("no clipboard in %s's driver here" % self.page.engine)
+        if not self.active() or not text:
+            return False
+        if self.focus() not in FIELDS:
+            return True
+        carried = text.encode("utf-8", "surrogateescape").decode("utf-8", "replace")
+        written = self.page.evaluate(
+            "navigator.clipboard.writeText(%s).then(function () { return true; })" %
+            json.dumps(carried), await_promise=True)
+        expect(written, True, "the clipboard written")
+        paste = dict(key="Paste", code="Paste", windowsVirtualKeyCode=0)
+        self.page.call("Input.dispatchKeyEvent", type="rawKeyDown", commands=["paste"], **paste)
+        self.page.call("Input.dispatchKeyEvent", type="keyUp", **paste)
+        return True
+
+    def clear(self):
+        if not self.active():
+            return False
+        if self.focus() in FIELDS:
+            self.press("End")
+            self.press("Home", scenarios.SHIFT)
+            self.press("Delete")
+        return True
+
+    def key_down(self, key):
+        self.page.key("keyDown", browser.KEYS[key])
+
+    def key_up(self, key):
+        self.page.key("keyUp", browser.KEYS[key])
+
+    def deactivate(self):
+        self.page.deactivate()
+
+    def activate(self):
+        self.page.activate()
+
+    def active(self):
+        return self.page.evaluate("document.hasFocus()")
+
+    def exit_status(self):
+        return int(self.state()["exitStatus"])
+
+    # Boxes and the end.
 
     def settle(self):
         """Waits until the program's loop waits for input with nothing left to do: the work
@@ -176,43 +294,31 @@ class Quillet:
         The keys that only move the caret are the field's own and act as the browser gets
         them, so a person's next keys come after that work, as they would on a desktop."""
         wait_for(lambda: self.page.evaluate(
-            "QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
-
-    def settled_without(self, probe):
-        """True when, once the loop has done all that the input so far brought (settle),
-        probe is false: that something did not happen, told by a barrier rather than by a
-        quiet period."""
-        self.settle()
-        return not probe()
-
-    def select_all_of(self, index):
-        """Clicks into a field and selects its text with keys that type nothing."""
-        x, y, w, h = self.rect(self.field(index))
-        self.page.click(x + w - 6, y + h / 2)
-        wait_for(lambda: self.state()["focus"] == "field%d" % index, "the field's focus")
-        self.settle()
-        self.page.press(browser.KEYS["End"])
-        self.page.press(browser.KEYS["Home"], browser.SHIFT)
-
-    def confirm(self, index, text):
-        """Types text over a field's text and presses Enter."""
-        self.select_all_of(index)
-        self.page.type(text)
-        wait_for(lambda: self.state()["fields"][index] == text, "%r typed" % text)
-        self.page.press(browser.KEYS["Enter"])
+            "!!document.querySelector('.qw-ended') ||"
+            " QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
 
     def wait_for_box(self):
         box = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
         wait_for(lambda: self.dialogs() and self.dialogs()[0]["focus"] == "OK", "OK's focus")
-        return box
+        shown = scenarios.Box(box["title"], [box["text"]], box["icon"], box["buttons"])
+        # Marked, to tell it from a box that comes up after it.
+        self._boxes = getattr(self, "_boxes", 0) + 1
+        shown.mark = self._boxes
+        self.page.evaluate("document.querySelector('.qw-dialog').dataset.e2e = '%d'" %
+                           shown.mark)
+        return shown
 
-    def dismiss(self, how):
+    def closed(self, box):
+        return not self.page.evaluate(
+            "!!document.querySelector('.qw-dialog[data-e2e=\"%d\"]')" % box.mark)
+
+    def dismiss(self, box, how):
         """The box showing, dismissed with a button ("OK", "Cancel"), "close box", or a key."""
         selector = {"OK": '.qw-dialog button[data-answer="%d"]' % ANSWER["kOk"],
                     "Cancel": '.qw-dialog button[data-answer="%d"]' % ANSWER["kCancel"],
                     "close box": ".qw-dialog .qw-close"}.get(how)
         if selector:
-            self.click("document.querySelector(%s)" % json.dumps(selector))
+            self.click_at("document.querySelector(%s)" % json.dumps(selector))
         else:
             self.page.press(browser.KEYS[how])
 
@@ -223,51 +329,31 @@ class Quillet:
     def ended(self):
         state = wait_for(lambda: (lambda s: s if s["ended"] else None)(self.state()),
                          "the page to say that Quillet has ended")
-        expect((state["ended"], state["window"], state["exitStatus"]),
-               ("Quillet has ended.", False, "0"), "the end of the program")
+        expect((state["ended"], state["window"], state["exitStatus"], state["dialogs"]),
+               ("Quillet has ended.", False, "0", []), "the end of the program, no message")
 
     def close(self):
         self.page.close()
 
 
 def scenario_start_state(q):
-    s = q.state()
-    expect(s["caption"], TITLE, "the caption")
+    scenarios.start_state(q)
+    expect(q.state()["caption"], TITLE, "the caption")
     expect(q.page.evaluate("document.title"), " ".join(TITLE.split()), "the page's title")
-    expect(s["client"][2:], [296, 536], "the client area's size")
-    expect(q.fields() + [q.cv_value()], ["3", "192", "3", "3"], "fields")
-    expect(q.checked(), bits_of(3), "ticked bits")
-    expect(q.weights(), weights_of(3), "weights in the captions")
-    expect(s["captions"][0], "   bit 0 , value = 2 to the power of 0   =     1", "caption")
-    labels = q.page.evaluate("[...document.querySelectorAll('.qw-label')]"
-                             ".map(function (l) { return l.textContent; })")
-    expect(sorted(labels), sorted(LABELS + ["Long Address Calculator",
-                                            "CV / Bit Value Calculator"]), "labels")
-    left, top = s["client"][:2]
-    for index, name, bounds in ((1, "edt_1", (224, 408)), (2, "edt_2", (224, 446)),
-                                (3, "edt_3", (224, 488)), (0, "edt_4", (224, 304))):
-        x, y, w, h = q.rect(q.field(index))
-        expect((round(x - left), round(y - top), round(w), round(h)), bounds + (40, 23),
-               name + " bounds")
-    for i in range(8):
-        x, y = q.rect("E2E.bits()[%d]" % i)[:2]
-        expect((round(x - left), round(y - top)), (24, 48 + 32 * i), "bit %d's place" % i)
     # Each field named by its label, asking on-screen keyboards for digits.
     names = q.page.evaluate("E2E.fields().map(function (f) { return [document.getElementById("
                             "f.getAttribute('aria-labelledby')).textContent, f.inputMode,"
                             " f.style.textAlign]; })")
-    expect(names, [[LABELS[3], "numeric", "right"], [LABELS[0], "numeric", "right"],
-                   [LABELS[1], "numeric", "right"], [LABELS[2], "numeric", "right"]],
+    expect(names, [[LABELS[f], "numeric", "right"] for f in FIELDS_FROM_THE_TOP],
            "the fields' names, keyboards and alignment")
-    expect(s["focus"], "field1", "edt_1 has the focus")
     expect(q.page.evaluate("E2E.refused"), [], "what the page's policy refused")
-    expect(s["selected"][1], "3", "its text selected")
 
 
 def scenario_hints(q):
     """Hovering shows each control's hint as a tooltip, on two lines where it has a break."""
-    for expression, hint in ((q.field(1), LONG_ADDRESS_HINT), (q.field(3), LONG_ADDRESS_HINT),
-                             (q.field(0), "CV Value"), (q.bit(5), "  bit 5, value [0/32]")):
+    for expression, hint in ((q.element("address"), LONG_ADDRESS_HINT),
+                             (q.element("CV18"), LONG_ADDRESS_HINT),
+                             (q.element("value"), "CV Value"), (q.bit(5), "  bit 5, value [0/32]")):
         x, y, w, h = q.rect(expression)
         q.page.move(x + w / 2, y + h / 2)
         wait_for(lambda: q.state()["tooltip"] == hint, "the tooltip %r" % hint)
@@ -279,73 +365,36 @@ def scenario_hints(q):
         wait_for(lambda: q.state()["tooltip"] is None, "the tooltip to go")
 
 
-def scenario_long_address(q):
-    q.confirm(1, "1000")
-    wait_for(lambda: q.fields() == ["1000", "195", "232"], "CV17 and CV18 of 1000")
-    expect(q.settled_without(q.dialogs), True, "no box")
-    expect(q.state()["selected"][1], "1000", "Enter selects the whole text")
-    expect(q.checked(), bits_of(3), "bits untouched")
-
-
-def scenario_bit_click(q):
-    q.click(q.bit(3))
-    wait_for(lambda: q.cv_value() == "11", "the CV value 11")
-    expect(q.checked(), bits_of(11), "bits 0, 1 and 3 ticked")
-    expect(q.weights(), weights_of(11), "weights in the captions")
-    expect(q.state()["focus"], "bit3", "the box has the focus")
-
-
-def scenario_tab_and_space(q):
-    """Tab confirms the field it leaves and selects the next one's text; Space ticks a box;
-    Shift+Tab goes back."""
-    q.select_all_of(3)
-    q.page.type("0")
-    q.page.press(browser.KEYS["Tab"])
-    wait_for(lambda: q.fields() == ["0", "192", "0"], "the address of CV17 192 with CV18 0")
-    s = q.state()
-    expect((s["focus"], s["selected"][0]), ("field0", "3"), "the CV value focused, selected")
-    q.page.press(browser.KEYS["Tab"])
-    wait_for(lambda: q.state()["focus"] == "bit0", "bit 0's focus")
-    q.page.press(browser.KEYS["Space"])
-    wait_for(lambda: q.cv_value() == "2", "the CV value without bit 0")
-    expect(q.checked(), bits_of(2), "ticked bits")
-    q.page.press(browser.KEYS["Tab"], browser.SHIFT)
-    wait_for(lambda: q.state()["focus"] == "field0", "the CV value's focus again")
-    expect(q.state()["selected"][0], "2", "the CV value selected")
-
-
 def scenario_filter(q):
     """A refused key shows the message and types nothing; Backspace and Delete edit."""
-    q.select_all_of(0)
+    q.select_all_of("value")
     q.page.type("12")
     q.page.press(browser.Key.of_char("a"))
     box = q.wait_for_box()
-    expect((box["title"], box["text"], box["icon"], box["buttons"]),
-           ("quillet", "Use only numerical characters, Backspace, Delete or Enter", False, ["OK"]),
-           "the filter's message")
-    q.dismiss("OK")
+    expect(box.look(), ("quillet", [FILTER_MESSAGE], False, ["OK"]), "the filter's message")
+    q.dismiss(box, "OK")
     q.back_to_main()
-    expect(q.cv_value(), "12", "the letter was not typed")
+    expect(text_of(q, "value"), "12", "the letter was not typed")
     q.page.press(browser.KEYS["End"])
     q.page.press(browser.KEYS["Backspace"])
-    wait_for(lambda: q.cv_value() == "1", "Backspace deleted")
+    wait_for(lambda: text_of(q, "value") == "1", "Backspace deleted")
     q.page.press(browser.KEYS["Home"])
     q.page.press(browser.KEYS["Delete"])
-    wait_for(lambda: q.cv_value() == "", "Delete deleted")
+    wait_for(lambda: text_of(q, "value") == "", "Delete deleted")
     expect(q.dialogs(), [], "no message for Backspace and Delete")
 
 
 def scenario_on_screen_keyboard(q):
     """Text from an on-screen keyboard (input events, no key events) meets the same filter."""
-    q.select_all_of(0)
+    q.select_all_of("value")
     q.page.insert_text("12")
-    wait_for(lambda: q.cv_value() == "12", "12 from the on-screen keyboard")
+    wait_for(lambda: text_of(q, "value") == "12", "12 from the on-screen keyboard")
     q.page.insert_text("a")
     box = q.wait_for_box()
-    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
-    q.dismiss("OK")
+    expect(box.texts, [FILTER_MESSAGE], "message")
+    q.dismiss(box, "OK")
     q.back_to_main()
-    expect(q.cv_value(), "12", "the letter was not typed")
+    expect(text_of(q, "value"), "12", "the letter was not typed")
     q.page.press(browser.KEYS["Enter"])
     wait_for(lambda: q.checked() == bits_of(12), "the bits of 12")
 
@@ -353,32 +402,32 @@ def scenario_on_screen_keyboard(q):
 def scenario_input_method(q):
     """Text that an input method composes shows as it is composed; once committed, it is typed
     through the same filter."""
-    q.select_all_of(0)
+    q.select_all_of("value")
     q.page.compose(["4", "42"], "42")
-    wait_for(lambda: q.cv_value() == "42", "42 from the input method, over the selection")
+    wait_for(lambda: text_of(q, "value") == "42", "42 from the input method, over the selection")
     expect(q.dialogs(), [], "no message for digits")
     q.page.compose(["x"], "x")
     box = q.wait_for_box()
-    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
-    q.dismiss("OK")
+    expect(box.texts, [FILTER_MESSAGE], "message")
+    q.dismiss(box, "OK")
     q.back_to_main()
-    expect(q.cv_value(), "42", "the letter was not typed")
+    expect(text_of(q, "value"), "42", "the letter was not typed")
     # Keys pressed just before a composition, back to back with it, take effect before it.
     q.page.type("1")
-    wait_for(lambda: q.cv_value() == "421", "421 typed")
+    wait_for(lambda: text_of(q, "value") == "421", "421 typed")
     q.settle()
     q.page.press_back_to_back([(browser.KEYS["Backspace"], 0), (browser.KEYS["Home"], 0)],
                               composed=[(["5"], "5")])
     q.settle()
-    expect(q.cv_value(), "542", "Backspace and Home, then the composed 5")
+    expect(text_of(q, "value"), "542", "Backspace and Home, then the composed 5")
     # A composition that begins before the last one's text has been typed.
-    q.select_all_of(0)
+    q.select_all_of("value")
     q.page.press_back_to_back([], composed=[(["1"], "1"), (["2"], "2"), (["x"], "x")])
     box = q.wait_for_box()
-    expect(box["text"], "Use only numerical characters, Backspace, Delete or Enter", "message")
-    q.dismiss("OK")
+    expect(box.texts, [FILTER_MESSAGE], "message")
+    q.dismiss(box, "OK")
     q.back_to_main()
-    expect(q.cv_value(), "12", "two compositions back to back, then the letter refused")
+    expect(text_of(q, "value"), "12", "two compositions back to back, then the letter refused")
 
 
 def scenario_keys_in_the_order_typed(q):
@@ -386,93 +435,18 @@ def scenario_keys_in_the_order_typed(q):
     keys (Home, Delete, the arrows) wait for those queued before them."""
     modifiers = {0: 0, 1: browser.SHIFT, 2: browser.CTRL}
     for text, keys, left in scenarios.KEYS_IN_ORDER:
-        q.select_all_of(1)
+        q.select_all_of("address")
         q.page.type(text)
-        wait_for(lambda: q.fields()[0] == text, "%r typed" % text)
+        wait_for(lambda: text_of(q, "address") == text, "%r typed" % text)
         q.settle()
         q.page.press_back_to_back([(browser.KEYS.get(k) or browser.Key.of_char(k), modifiers[m])
                                    for k, m in keys])
         q.settle()
-        expect(q.fields()[0], left, "%r after %r" % (text, keys))
+        expect(text_of(q, "address"), left, "%r after %r" % (text, keys))
         expect(q.dialogs(), [], "no message")
 
 
-def scenario_range_message(how):
-    """The range message, dismissed as how says; the field then holds the largest value."""
-    def run(q):
-        q.confirm(0, "300")
-        box = q.wait_for_box()
-        expect((box["title"], box["text"], box["icon"], box["buttons"]),
-               ("quillet", "Value must be at most 255 or lower", False, ["OK"]), "the box")
-        q.dismiss(how)
-        q.back_to_main()
-        wait_for(lambda: q.checked() == bits_of(255), "all bits ticked")
-        expect(q.cv_value(), "255", "the CV value")
-        expect(q.weights(), weights_of(255), "weights in the captions")
-        expect(q.settled_without(q.dialogs), True, "no second box")
-    return run
-
-
-def scenario_box_click_after_the_range_message(q):
-    """A click on a box while the field holds an out-of-range value: the field's message
-    first, then the click still toggles the box."""
-    q.select_all_of(0)
-    q.page.type("300")
-    wait_for(lambda: q.cv_value() == "300", "'300' typed")
-    q.click(q.bit(3))
-    box = q.wait_for_box()
-    expect(box["text"], "Value must be at most 255 or lower", "the range message")
-    q.dismiss("OK")
-    q.back_to_main()
-    wait_for(lambda: q.cv_value() == "247", "the CV value 255 less bit 3")
-    expect(q.checked(), bits_of(247), "ticked bits")
-    expect(q.weights(), weights_of(247), "weights in the captions")
-    expect(q.state()["focus"], "bit3", "bit 3's focus")
-
-
 ELEVEN_NINES = "9" * 11
-
-
-def report_after_eleven_nines(q):
-    q.confirm(0, ELEVEN_NINES)
-    box = q.wait_for_box()
-    expect((box["title"], box["text"], box["icon"], box["buttons"]),
-           ("quillet", report_of(ELEVEN_NINES), True, ["OK", "Cancel"]), "the error report")
-
-
-def scenario_error_report_ok(q):
-    report_after_eleven_nines(q)
-    q.dismiss("OK")
-    q.back_to_main()
-    expect(q.settled_without(lambda: q.state()["ended"] or q.dialogs()), True, "goes on, no box")
-    expect(q.cv_value(), ELEVEN_NINES, "the field keeps its text")
-    expect(q.checked(), bits_of(3), "bits untouched")
-    q.confirm(0, "12")
-    wait_for(lambda: q.checked() == bits_of(12), "the program goes on: bits of 12")
-
-
-def scenario_error_report_ends(how):
-    """The error report answered with Cancel, Escape or its close box: the program ends at
-    once, with status 0; the page offers to start it again."""
-    def run(q):
-        report_after_eleven_nines(q)
-        q.dismiss(how)
-        q.ended()
-        if how == "Cancel":
-            q.click("document.querySelector('#quillet button')")
-            wait_for(lambda: q.safe_state().get("window"), "the window again")
-            wait_for(lambda: q.fields() == ["3", "192", "3"], "a new start")
-    return run
-
-
-def scenario_close(q):
-    """The close box ends the program at once, unconfirmed text and all, with no message."""
-    q.select_all_of(1)
-    q.page.type("77")
-    wait_for(lambda: q.fields()[0] == "77", "77 typed")
-    q.click("document.querySelector('.qw-window .qw-close')")
-    q.ended()
-    expect(q.dialogs(), [], "no message")
 
 
 # Loading the page. A slow host: every request takes a fifth of a second to answer and the
@@ -505,26 +479,24 @@ def scenario_says_so_when_a_file_is_missing(name):
     return run
 
 
+def restart_after_cancel(q):
+    """The page offers to start the program again."""
+    q.click_at("document.querySelector('#quillet button')")
+    wait_for(lambda: q.safe_state().get("window"), "the window again")
+    wait_for(lambda: address_texts(q) == ["3", "192", "3"], "a new start")
+
+
+scenario_long_address = scenarios.long_address
+scenario_bit_click = scenarios.bit_click
+
 SCENARIOS = [
     ("StartState", scenario_start_state),
     ("Hints", scenario_hints),
-    ("LongAddressConfirmedWithEnter", scenario_long_address),
-    ("BitClick", scenario_bit_click),
-    ("TabAndSpace", scenario_tab_and_space),
     ("Filter", scenario_filter),
     ("OnScreenKeyboard", scenario_on_screen_keyboard),
     ("InputMethod", scenario_input_method),
     ("KeysInTheOrderTyped", scenario_keys_in_the_order_typed),
-    ("RangeMessageDismissedWithEnter", scenario_range_message("Enter")),
-    ("RangeMessageDismissedWithEscape", scenario_range_message("Escape")),
-    ("RangeMessageDismissedWithTheCloseBox", scenario_range_message("close box")),
-    ("BoxClickAfterTheRangeMessage", scenario_box_click_after_the_range_message),
-    ("ErrorReportOkGoesOn", scenario_error_report_ok),
-    ("ErrorReportCancelEndsWithStatusZero", scenario_error_report_ends("Cancel")),
-    ("ErrorReportEscapeEndsWithStatusZero", scenario_error_report_ends("Escape")),
-    ("ErrorReportCloseBoxEndsWithStatusZero", scenario_error_report_ends("close box")),
-    ("CloseEndsWithStatusZero", scenario_close),
-]
+] + scenarios.shared(report_ends_then=restart_after_cancel)
 
 
 def main(argv):

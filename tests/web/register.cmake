@@ -52,3 +52,11 @@ quillet_add_tier(app.web LABELS e2e web TIMEOUT 300
   PROGRAMS chromium FILES "${QUILLET_WEB_DIR}/sw.js" HINT "${quillet_web_hint}"
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/app_web.py --skip-missing
           "${QUILLET_WEB_DIR}")
+
+# sessions.web: the random sessions of tests/sessions over the page in Chromium
+# (sessions_web.py), with the same actions and the same rules as on the headless backend. About
+# 80 s for the sessions of seeds 2 and 3, each of up to 300 actions.
+quillet_add_tier(sessions.web LABELS sessions web TIMEOUT 300
+  PROGRAMS chromium FILES "${QUILLET_WEB_DIR}/quillet.wasm" HINT "${quillet_web_hint}"
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/sessions_web.py --skip-missing
+          $<TARGET_FILE:sessions_remote> "${QUILLET_WEB_DIR}")
