@@ -487,6 +487,23 @@ def restart_after_cancel(q):
 
 
 scenario_long_address = scenarios.long_address
+def scenario_ctrl_and_a_letter_on_a_box(q):
+    """Ctrl and a letter with a box focused is the window's, as in a field: the browser's own
+    shortcut for it (Ctrl+R reloads the page) would lose what the user has typed."""
+    q.confirm("address", "1000")
+    q.wait_for(lambda: scenarios.address_texts(q) == ["1000", "195", "232"], "1000 confirmed")
+    q.click("bit0")
+    q.wait_for(lambda: scenarios.text_of(q, "value") == "2", "bit 0 cleared")
+    q.page.evaluate("(window.stillTheSamePage = true)")
+    for letter in "RPSF":
+        q.press(letter, scenarios.CTRL)
+    q.press("Space")
+    q.wait_for(lambda: scenarios.text_of(q, "value") == "3", "Space ticks bit 0 again")
+    expect(q.page.evaluate("window.stillTheSamePage === true"), True, "the same page")
+    expect(scenarios.address_texts(q), ["1000", "195", "232"], "the address kept")
+    expect(q.dialogs(), [], "no message")
+
+
 scenario_bit_click = scenarios.bit_click
 
 SCENARIOS = [
@@ -496,6 +513,7 @@ SCENARIOS = [
     ("OnScreenKeyboard", scenario_on_screen_keyboard),
     ("InputMethod", scenario_input_method),
     ("KeysInTheOrderTyped", scenario_keys_in_the_order_typed),
+    ("CtrlAndALetterOnABox", scenario_ctrl_and_a_letter_on_a_box),
 ] + scenarios.shared(report_ends_then=restart_after_cancel)
 
 

@@ -7,7 +7,7 @@ permission given to the test's origin).
 
     sessions_web.py [--skip-missing] SESSIONS_REMOTE PAGE_DIR
 
-The sessions of seeds 2 and 3, or of QUILLET_SESSION_SEED alone; QUILLET_SESSION_ACTIONS sets
+The sessions of seeds 1 to 3, or of QUILLET_SESSION_SEED alone; QUILLET_SESSION_ACTIONS sets
 their length (300). Exit status 0 when every rule held; with --skip-missing, 77 (CTest's
 skipped) when the page is not built or Chromium is not installed.
 """
@@ -43,11 +43,8 @@ def main(argv):
             print("chromium: %s" % b.version(), flush=True)
             b.call("Browser.grantPermissions", origin=server.url.rstrip("/"),
                    permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
-            # Seed 1 finds that Ctrl+R on a check box reloads the page (the program starts
-            # afresh, its values lost), which the page lets the browser do; in a field the
-            # program takes the key. Until the page takes it everywhere, seeds 2 and 3.
             return session_runner.run(
-                args.checker, lambda: e2e_web.Quillet(b, server.url + "index.html"), [2, 3])
+                args.checker, lambda: e2e_web.Quillet(b, server.url + "index.html"), [1, 2, 3])
     finally:
         server.close()
 
