@@ -43,48 +43,14 @@ bool Unhex(const std::string& word, std::string& text) {
   return true;
 }
 
-// The key as the runner names it (the DOM's names).
+// The key as the runner names it (the DOM's names: the arrows' with "Arrow").
 std::string KeyWord(widgets::KeyCode key) {
-  switch (key) {
-    case keys::kEnter:
-      return "Enter";
-    case keys::kTab:
-      return "Tab";
-    case keys::kBackspace:
-      return "Backspace";
-    case keys::kDelete:
-      return "Delete";
-    case keys::kEscape:
-      return "Escape";
-    case keys::kSpace:
-      return "Space";
-    case keys::kHome:
-      return "Home";
-    case keys::kEnd:
-      return "End";
-    case keys::kLeft:
-      return "ArrowLeft";
-    case keys::kRight:
-      return "ArrowRight";
-    default:
-      return std::string(1, static_cast<char>(key));
-  }
+  return key == keys::kLeft || key == keys::kRight ? "Arrow" + KeyName(key) : KeyName(key);
 }
 
+// The runner's word for an answer: its name, one word.
 std::string AnswerWord(Answer a) {
-  switch (a) {
-    case Answer::kClickOk:
-      return "OK";
-    case Answer::kClickCancel:
-      return "Cancel";
-    case Answer::kEnter:
-      return "Enter";
-    case Answer::kEscape:
-      return "Escape";
-    case Answer::kCloseButton:
-      return "close";
-  }
-  return "?";
+  return a == Answer::kCloseButton ? "close" : AnswerName(a);
 }
 
 std::string ActionLine(const Action& a) {

@@ -11,8 +11,6 @@ namespace sessions {
 namespace keys = widgets::keys;
 using contract::Answer;
 
-namespace {
-
 std::string KeyName(widgets::KeyCode key) {
   switch (key) {
     case keys::kBackspace:
@@ -39,8 +37,6 @@ std::string KeyName(widgets::KeyCode key) {
       return std::string(1, static_cast<char>(key));
   }
 }
-
-}  // namespace
 
 std::string Quoted(const std::string& text) {
   return "\"" + model::Escaped(text) + "\"";

@@ -18,6 +18,8 @@ std::string Quoted(const std::string& text);
 std::string Describe(const State& s);
 std::string Describe(const Action& a);
 std::string AnswerName(contract::Answer a);
+// "Enter", "Left", or the character a key types.
+std::string KeyName(widgets::KeyCode key);
 // "address", "bit 3", "none" or "?".
 std::string ControlName(int control);
 
