@@ -515,7 +515,52 @@ class Session(Page):
             pass
 
 
-class Browser:
+class _LocalBrowser:
+    """A browser process of the tests' own, with a profile folder that close() removes, and
+    the protocol's session that it ends first (_end_session)."""
+
+    def _wait_for_file(self, path, read, what, timeout):
+        """Polls until the browser has written path and read(file) finds what it needs."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self._process.poll() is not None:
+                raise BrowserError("%s ended at start (status %d)" %
+                                   (self.engine, self._process.returncode))
+            try:
+                with open(path) as f:
+                    found = read(f)
+                if found:
+                    return found
+            except (FileNotFoundError, ValueError, KeyError):
+                pass
+            if time.monotonic() > deadline:
+                raise Timeout("%s never opened %s" % (self.engine, what))
+            time.sleep(0.05)
+
+    def _end_session(self):
+        """Asks the browser to close over its connection, if it has one."""
+        if self._connection:
+            try:
+                self.call(self._close_command)
+            except Exception:
+                pass
+            self._connection.close()
+
+    def close(self):
+        try:
+            self._end_session()
+        finally:
+            _stop(self._process, self._log)
+            shutil.rmtree(self._profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Browser(_LocalBrowser):
     """Headless Chromium with a profile of its own, and the connection to it."""
 
     engine = "chromium"
@@ -552,22 +597,14 @@ class Browser:
             self.close()
             raise
 
+    _close_command = "Browser.close"
+
     def _endpoint(self):
-        port_file = os.path.join(self._profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
-        while True:
-            if self._process.poll() is not None:
-                raise BrowserError("chromium ended at start (status %d)" % self._process.returncode)
-            try:
-                with open(port_file) as f:
-                    lines = f.read().split()
-                if len(lines) >= 2:
-                    return "ws://127.0.0.1:%s%s" % (lines[0], lines[1])
-            except FileNotFoundError:
-                pass
-            if time.monotonic() > deadline:
-                raise Timeout("chromium never opened its DevTools port")
-            time.sleep(0.05)
+        def read(f):
+            lines = f.read().split()
+            return "ws://127.0.0.1:%s%s" % (lines[0], lines[1]) if len(lines) >= 2 else None
+        return self._wait_for_file(os.path.join(self._profile, "DevToolsActivePort"), read,
+                                   "its DevTools port", 30)
 
     def call(self, method, session=None, **params):
         return self._connection.call(method, {"sessionId": session} if session else None,
@@ -588,23 +625,6 @@ class Browser:
             session.navigate(url)
         return session
 
-    def close(self):
-        try:
-            if self._connection:
-                try:
-                    self.call("Browser.close")
-                except Exception:
-                    pass
-                self._connection.close()
-        finally:
-            _stop(self._process, self._log)
-            shutil.rmtree(self._profile, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
 def _version_of(command):
@@ -790,7 +810,7 @@ class FirefoxPage(Page):
             pass
 
 
-class Firefox:
+class Firefox(_LocalBrowser):
     """Headless Firefox ESR with a profile of its own, and a BiDi session on it."""
 
     engine = "firefox"
@@ -828,21 +848,13 @@ class Firefox:
             self.close()
             raise
 
+    _close_command = "browser.close"
+
     def _endpoint(self):
-        port_file = os.path.join(self._profile, "WebDriverBiDiServer.json")
-        deadline = time.monotonic() + 60
-        while True:
-            if self._process.poll() is not None:
-                raise BrowserError("firefox ended at start (status %d)" % self._process.returncode)
-            try:
-                with open(port_file) as f:
-                    port = json.load(f)["ws_port"]
-                return "ws://127.0.0.1:%d/session" % port
-            except (FileNotFoundError, ValueError, KeyError):
-                pass
-            if time.monotonic() > deadline:
-                raise Timeout("firefox never opened its WebDriver BiDi port")
-            time.sleep(0.05)
+        return self._wait_for_file(
+            os.path.join(self._profile, "WebDriverBiDiServer.json"),
+            lambda f: "ws://127.0.0.1:%d/session" % json.load(f)["ws_port"],
+            "its WebDriver BiDi port", 60)
 
     def call(self, method, **params):
         return self._connection.call(method, **params)
@@ -864,23 +876,6 @@ class Firefox:
             page.navigate(url)
         return page
 
-    def close(self):
-        try:
-            if self._connection:
-                try:
-                    self.call("browser.close")
-                except Exception:
-                    pass
-                self._connection.close()
-        finally:
-            _stop(self._process, self._log)
-            shutil.rmtree(self._profile, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
 # WebKit (WebKitGTK's MiniBrowser), through WebKitWebDriver.
@@ -999,7 +994,7 @@ class WebKitPage(Page):
         self.browser.switch_to(self.browser.first)
 
 
-class WebKit:
+class WebKit(_LocalBrowser):
     """WebKitGTK's MiniBrowser under WebKitWebDriver, on the display in DISPLAY, with data
     folders of its own. The first window stays open all along, blank: closing a session's last
     window would end the session."""
@@ -1023,11 +1018,11 @@ class WebKit:
 
     def __init__(self, window_size=WINDOW_SIZE):
         self.window_size = window_size
-        self._home = tempfile.mkdtemp(prefix="quillet-webkit.")
+        self._profile = tempfile.mkdtemp(prefix="quillet-webkit.")
         env = dict(os.environ)
         for name in ("XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"):
-            env[name] = os.path.join(self._home, name.lower())
-        self._log = open(os.path.join(self._home, "webkit.log"), "w")
+            env[name] = os.path.join(self._profile, name.lower())
+        self._log = open(os.path.join(self._profile, "webkit.log"), "w")
         self._port = _free_port()
         self._process = subprocess.Popen([WEBKIT_DRIVER, "--port=%d" % self._port],
                                          stdin=subprocess.DEVNULL, stdout=self._log,
@@ -1102,22 +1097,12 @@ class WebKit:
             page.navigate(url)
         return page
 
-    def close(self):
-        try:
-            if self._session:
-                try:
-                    self._raw("DELETE", self._session)
-                except Exception:
-                    pass
-        finally:
-            _stop(self._process, self._log)
-            shutil.rmtree(self._home, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    def _end_session(self):
+        if self._session:
+            try:
+                self._raw("DELETE", self._session)
+            except Exception:
+                pass
 
 
 ENGINES = {"chromium": Browser, "firefox": Firefox, "webkit": WebKit}
