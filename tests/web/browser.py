@@ -1106,3 +1106,12 @@ class WebKit(_LocalBrowser):
 
 
 ENGINES = {"chromium": Browser, "firefox": Firefox, "webkit": WebKit}
+
+
+def missing_for(engine, page_dir):
+    """Why the page in page_dir cannot be tested in engine here, or None: the browser or its
+    driver not installed, or the page not built."""
+    missing = engine.missing()
+    if not missing and not os.path.exists(os.path.join(page_dir, "quillet.wasm")):
+        missing = "no quillet.wasm in %s (build the web preset)" % page_dir
+    return missing

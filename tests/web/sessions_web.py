@@ -31,9 +31,7 @@ def main(argv):
     parser.add_argument("page_dir")
     args = parser.parse_args(argv)
     engine = browser.ENGINES["chromium"]
-    missing = engine.missing()
-    if not missing and not os.path.exists(os.path.join(args.page_dir, "quillet.wasm")):
-        missing = "no quillet.wasm in %s (build the web preset)" % args.page_dir
+    missing = browser.missing_for(engine, args.page_dir)
     if missing:
         print("SKIPPED: " + missing, flush=True)
         return 77 if args.skip_missing else 2
