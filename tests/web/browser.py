@@ -519,6 +519,21 @@ class _LocalBrowser:
     """A browser process of the tests' own, with a profile folder that close() removes, and
     the protocol's session that it ends first (_end_session)."""
 
+    # The browser's program and the Debian package that has it (the engines over a websocket).
+    program = package = None
+
+    @classmethod
+    def missing(cls):
+        if not os.path.exists(cls.program):
+            return "no %s (Debian's %s; scripts/deps.sh installs it)" % (cls.program, cls.package)
+        if websocket is None:
+            return "no websocket module for /usr/bin/python3 (Debian's python3-websocket)"
+        return None
+
+    @classmethod
+    def version(cls):
+        return _version_of([cls.program, "--version"])
+
     def _wait_for_file(self, path, read, what, timeout):
         """Polls until the browser has written path and read(file) finds what it needs."""
         deadline = time.monotonic() + timeout
@@ -565,17 +580,7 @@ class Browser(_LocalBrowser):
 
     engine = "chromium"
 
-    @staticmethod
-    def missing():
-        if not os.path.exists(CHROMIUM):
-            return "no %s (Debian's chromium; scripts/deps.sh installs it)" % CHROMIUM
-        if websocket is None:
-            return "no websocket module for /usr/bin/python3 (Debian's python3-websocket)"
-        return None
-
-    @staticmethod
-    def version():
-        return _version_of([CHROMIUM, "--version"])
+    program, package = CHROMIUM, "chromium"
 
     def __init__(self, window_size=WINDOW_SIZE):
         self._profile = tempfile.mkdtemp(prefix="quillet-chromium.")
@@ -815,17 +820,7 @@ class Firefox(_LocalBrowser):
 
     engine = "firefox"
 
-    @staticmethod
-    def missing():
-        if not os.path.exists(FIREFOX):
-            return "no %s (Debian's firefox-esr; scripts/deps.sh installs it)" % FIREFOX
-        if websocket is None:
-            return "no websocket module for /usr/bin/python3 (Debian's python3-websocket)"
-        return None
-
-    @staticmethod
-    def version():
-        return _version_of([FIREFOX, "--version"])
+    program, package = FIREFOX, "firefox-esr"
 
     def __init__(self, window_size=WINDOW_SIZE):
         self._window_size = window_size

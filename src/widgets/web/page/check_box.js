@@ -20,9 +20,7 @@ Object.assign(QW, {
   // Tab is the layer's navigation, and Ctrl plus a letter the layer's as in a field: the
   // browser's own shortcut for it (reload, print, find) would take the user's values away.
   boxKeyDown: function(e, vk) {
-    if (vk === 9 || (e.ctrlKey && !e.altKey && !e.metaKey && vk >= 65 && vk <= 90)) {
-      e.preventDefault();
-    }
+    if (vk === 9 || QW.isCtrlLetter(vk, e)) e.preventDefault();
   },
   // The box takes the focus when the layer says so, on the primary button's press.
   boxMouseDown: function(el, e) {

@@ -142,6 +142,12 @@ var QW = {
     // The key goes to the control the backend has focused, whatever element the page says.
     QW.push(QW.KEY_DOWN, 0, 0, vk, flags);
   },
+  // Ctrl plus a letter, without Alt or a Mac's Command: the layer's in every control (its
+  // character is a control character the typed-character event meets), never the browser's
+  // shortcut.
+  isCtrlLetter: function(vk, e) {
+    return e.ctrlKey && !e.altKey && !e.metaKey && vk >= 65 && vk <= 90;
+  },
   // The release goes wherever the focus is when the loop takes it (the loop decides).
   onKeyUp: function(e) {
     QW.push(QW.KEY_UP, 0, 0, QW.keyCode(e), QW.modifiers(e));

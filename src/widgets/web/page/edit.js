@@ -21,7 +21,7 @@ Object.assign(QW, {
     if (vk === 9) return true;
     if (e.altKey || e.metaKey) return false;
     if (vk === 8 || vk === 13 || vk === 27) return true;
-    return e.ctrlKey && vk >= 65 && vk <= 90;
+    return QW.isCtrlLetter(vk, e);
   },
 
   // Every character of a text, one fact each (code points, not UTF-16 units).
