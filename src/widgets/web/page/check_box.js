@@ -1,17 +1,30 @@
 // A check box (check_box.cpp): the box and its caption in one label, the box on the left. The
 // box changes only when the backend says so (QW.boxClick cancels the browser's own toggle): a
 // user's click is a fact the layer hears first.
+// One stroke of the check mark, 1.6 units wide: the diagonal through the middle of a gradient
+// towards the given corner, in a rectangle of its own (left, top, width, height in units),
+// softened by a third of a pixel on each side as a drawn line is.
+var qwStroke = function(towards, left, top, width, height) {
+  var at = function(side, soft) {
+    return "calc(50% " + side + " (" + qwScaled(0.8) + " " + soft + " 0.3px))";
+  };
+  return "linear-gradient(" + towards + ",transparent " + at("-", "+") + ",#000 " +
+         at("-", "-") + ",#000 " + at("+", "-") + ",transparent " + at("+", "+") + ") " +
+         qwScaled(left) + " " + qwScaled(top) + "/" + qwScaled(width) + " " +
+         qwScaled(height) + " no-repeat";
+};
 QW.addStyle([
   ".qw-check{position:absolute;display:flex;align-items:center;white-space:pre}",
   ".qw-check input{appearance:none;-webkit-appearance:none;flex:none;box-sizing:border-box;",
   "width:" + qwScaled(13) + ";height:" + qwScaled(13) + ";margin:0 " + qwScaled(5) +
   " 0 0;border:1px solid #333;border-radius:0;",
   "background:#fff}",
-  ".qw-check input:checked{background:#fff url(\"data:image/svg+xml,",
-  "%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'%3E%3Cpath d='M1 4.5l2.5 2.5",
-  " 4.5-5.5' fill='none' stroke='%23000' stroke-width='1.6'/%3E%3C/svg%3E\") center/" +
-  qwScaled(9),
-  " no-repeat}",
+  // The check mark: a stroke from (2, 5.5) down to (4.5, 8) and one from there up to (9, 2.5),
+  // in units from the box's inner corner, each the diagonal of a rectangle of its own that
+  // reaches half the stroke's width beyond its ends. Drawn, not an image: a picture in SVG
+  // is a document of its own, made as the window is first styled (about 4 ms of the start).
+  ".qw-check input:checked{background:" + qwStroke("to top right", 1.43, 4.93, 3.64, 3.64) +
+  "," + qwStroke("to bottom right", 3.99, 1.88, 5.52, 6.74) + ",#fff}",
   ".qw-check input:focus{outline:none}",
   ".qw-check input:focus-visible+.qw-caption{outline:1px dotted #000}"
 ]);
