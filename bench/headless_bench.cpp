@@ -12,7 +12,6 @@
 
 #include "app/quillet_fixture.h"
 #include "operations.h"
-#include "window_fields.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ bench::Shown Read(const Quillet& q) {
 // must show the entry confirmed, and no message.
 void TimeConfirm(benchmark::State& state, const bench::Confirm& operation) {
   Quillet q;
-  widgets::Edit& edit = bench::FieldOf(q.Window(), operation.field);
+  widgets::Edit& edit = *bench::FieldOf(q.Window(), operation.field);
   bool odd = false;
   for (auto _ : state) {
     const char* entry = operation.entries[odd ? 1 : 0];

@@ -20,6 +20,23 @@ namespace bench {
 // The window's four fields, as the main window names them (edt_1 to edt_4).
 enum class Field { kAddress, kCV17, kCV18, kValue };
 
+// The field of whatever stands for the window: its member edt_1 to edt_4 (the program's own
+// Tfrm_Main, or a direct bench's handles of the real window).
+template <class Window>
+auto FieldOf(const Window& w, Field field) {
+  switch (field) {
+    case Field::kAddress:
+      return w.edt_1;
+    case Field::kCV17:
+      return w.edt_2;
+    case Field::kCV18:
+      return w.edt_3;
+    case Field::kValue:
+      break;
+  }
+  return w.edt_4;
+}
+
 struct Confirm {
   const char* name;
   Field field;

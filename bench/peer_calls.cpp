@@ -16,7 +16,6 @@
 #include "widgets/application.h"
 #include "widgets/headless/backend.h"
 #include "widgets/headless/user.h"
-#include "window_fields.h"
 
 namespace {
 
@@ -101,7 +100,7 @@ bench::Shown Read() {
 // Types the operation's entry into its field, then counts what Enter sets off; the window must
 // show the entry confirmed.
 void Confirm(widgets::headless::User& user, const bench::Confirm& operation, int entry) {
-  user.Click(bench::FieldOf(*frm_Main, operation.field));
+  user.Click(*bench::FieldOf(*frm_Main, operation.field));
   user.Clear();
   user.Type(operation.entries[entry]);
   g_counts = {};

@@ -153,20 +153,6 @@ bench::Shown Read() {
   return shown;
 }
 
-GtkWidget* FieldOf(bench::Field field) {
-  switch (field) {
-    case bench::Field::kAddress:
-      return g_w.edt_1;
-    case bench::Field::kCV17:
-      return g_w.edt_2;
-    case bench::Field::kCV18:
-      return g_w.edt_3;
-    case bench::Field::kValue:
-      break;
-  }
-  return g_w.edt_4;
-}
-
 GdkDevice* Pointer() {
   return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
 }
@@ -298,7 +284,7 @@ void Time(const char* name, Setup setup, Operation operation, Check check) {
 
 // Confirms the operation's entries in its field, alternately; each outcome is read back.
 void TimeConfirm(const bench::Confirm& operation) {
-  GtkWidget* field = FieldOf(operation.field);
+  GtkWidget* field = bench::FieldOf(g_w, operation.field);
   Time(
       operation.name,
       [&](int i) {

@@ -217,25 +217,11 @@ bench::Shown Read(const Window& w) {
   return shown;
 }
 
-HWND FieldOf(const Window& w, bench::Field field) {
-  switch (field) {
-    case bench::Field::kAddress:
-      return w.edt_1;
-    case bench::Field::kCV17:
-      return w.edt_2;
-    case bench::Field::kCV18:
-      return w.edt_3;
-    case bench::Field::kValue:
-      break;
-  }
-  return w.edt_4;
-}
-
 // Confirms the operation's entries in its field, alternately; each outcome is read back.
 void TimeConfirm(const Window& w, const bench::Confirm& operation) {
   const char* name = operation.name;
   if (!Wanted(name)) return;
-  HWND field = FieldOf(w, operation.field);
+  HWND field = bench::FieldOf(w, operation.field);
   const std::wstring entries[2] = {Wide(operation.entries[0]), Wide(operation.entries[1])};
   SetFocus(field);
   DrainPosted();
