@@ -732,6 +732,18 @@ _GECKO_INPUT = """(() => {
 })()"""
 
 
+# How many keys (down or up) and commits of an input method the page has been given so far,
+# counted ahead of the page's own listeners from the first time it is asked.
+_GECKO_INPUT_SEEN = """(window.__e2eInputSeen || (() => {
+  let seen = 0;
+  for (const type of ["keydown", "keyup", "compositionend"]) {
+    window.addEventListener(type, e => { if (e.isTrusted) ++seen; }, true);
+  }
+  window.__e2eInputSeen = () => seen;
+  return window.__e2eInputSeen;
+})())()"""
+
+
 class FirefoxPage(Page):
     engine = "firefox"
 
@@ -776,11 +788,16 @@ class FirefoxPage(Page):
                           "code": k.code, "keyCode": k.vk})
                   for kind, k, modifiers in keys]
         script = _GECKO_INPUT % json.dumps([events, compositions])
+        before = self.evaluate(_GECKO_INPUT_SEEN)
         result = self.browser.call("script.evaluate", expression=script,
                                    target={"context": self.browser.chrome()},
                                    awaitPromise=False)
         if result.get("result", {}).get("value") != "done":
             raise BrowserError("firefox's input processor: %r" % result)
+        # The browser's window has sent them; the page gets them from another process, later,
+        # one task each. What the test does next comes after the last has reached the page.
+        self.wait_for("%s >= %d" % (_GECKO_INPUT_SEEN, before + len(keys) + len(compositions)),
+                      "the page to get the keys and the input method's text")
 
     def move(self, x, y):
         self.browser.call("input.performActions", context=self.context,
