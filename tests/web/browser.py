@@ -105,17 +105,32 @@ class StaticServer:
     """Serves folder on 127.0.0.1 at a free port, from a thread of its own. types: media
     types by file extension in place of the usual ones (as a host that knows no better
     names them); withheld: file names answered with 404 as if they were not there; latency
-    (seconds before each answer) and rate (bytes per second): a slow connection."""
+    (seconds before each answer) and rate (bytes per second): a slow connection; stalled
+    (file name, text, seconds): that file's answer stops short of the text for that long, as
+    a page whose last part comes late."""
 
-    def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0):
+    def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0, stalled=None):
         class Handler(_QuietHandler):
             extensions_map = {**_QuietHandler.extensions_map, **(types or {})}
 
+            def _name(self):
+                return os.path.basename(self.path.split("?")[0])
+
             def send_head(self):
-                if os.path.basename(self.path.split("?")[0]) in withheld:
+                if self._name() in withheld:
                     self.send_error(404, "File not found")
                     return None
                 return super().send_head()
+
+            def copyfile(self, source, outputfile):
+                if not stalled or self._name() != stalled[0]:
+                    return super().copyfile(source, outputfile)
+                data = source.read()
+                at = data.index(stalled[1].encode())
+                outputfile.write(data[:at])
+                outputfile.flush()
+                time.sleep(stalled[2])
+                outputfile.write(data[at:])
 
         Handler.latency, Handler.rate = latency, rate
         handler = functools.partial(Handler, directory=folder)

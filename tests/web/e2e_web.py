@@ -536,9 +536,12 @@ def main(argv):
     # Hosts that serve the module as plain bytes (no media type of their own for .wasm), and
     # one where it is missing.
     untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
-    without_module = browser.StaticServer(folder, withheld=("quillet.wasm",))
+    # Hosts without the module or the script, where the rest of the page comes well after
+    # the missing file's answer.
+    late_body = ("index.html", "<body>", 1.0)
+    without_module = browser.StaticServer(folder, withheld=("quillet.wasm",), stalled=late_body)
     slow = browser.StaticServer(folder, **SLOW_HOST)
-    without_script = browser.StaticServer(folder, withheld=("quillet.js",))
+    without_script = browser.StaticServer(folder, withheld=("quillet.js",), stalled=late_body)
     # The program waits for the page's style sheet before it starts: it must start without it.
     without_style = browser.StaticServer(folder, withheld=("quillet.css",))
     try:

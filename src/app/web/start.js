@@ -9,8 +9,14 @@
 var Module = (function () {
   var build = new URL(document.currentScript.src).searchParams.get("build") || "";
   var root = function () { return document.getElementById("quillet") || document.body; };
+  var parsed = new Promise(function (resolve) {
+    if (document.readyState !== "loading") resolve();
+    else document.addEventListener("DOMContentLoaded", function () { resolve(); });
+  });
+  // Said where the window would have gone, once the page is there: a file can be found
+  // missing while the page itself is still on its way.
   var failed = function (what) {
-    root().textContent = "Quillet could not run here: " + what;
+    parsed.then(function () { root().textContent = "Quillet could not run here: " + what; });
   };
   var compiled = fetch("quillet.wasm?build=" + build, {credentials: "same-origin"})
     .then(function (response) {
@@ -39,10 +45,6 @@ var Module = (function () {
     };
     document.addEventListener("load", done, true);
     document.addEventListener("error", done, true);
-  });
-  var parsed = new Promise(function (resolve) {
-    if (document.readyState !== "loading") resolve();
-    else document.addEventListener("DOMContentLoaded", function () { resolve(); });
   });
   var pageReady = Promise.all([styled, parsed]);
   // The program's script not had: the page says why, as for the module (or loads afresh
