@@ -25,6 +25,7 @@ import base64
 import functools
 import glob
 import http.server
+import io
 import json
 import os
 import queue
@@ -127,10 +128,10 @@ class StaticServer:
                     return super().copyfile(source, outputfile)
                 data = source.read()
                 at = data.index(stalled[1].encode())
-                outputfile.write(data[:at])
+                super().copyfile(io.BytesIO(data[:at]), outputfile)
                 outputfile.flush()
                 time.sleep(stalled[2])
-                outputfile.write(data[at:])
+                super().copyfile(io.BytesIO(data[at:]), outputfile)
 
         Handler.latency, Handler.rate = latency, rate
         handler = functools.partial(Handler, directory=folder)

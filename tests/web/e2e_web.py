@@ -533,8 +533,7 @@ def main(argv):
 
     folder = os.path.abspath(args.page_dir)
     server = browser.StaticServer(folder)
-    # Hosts that serve the module as plain bytes (no media type of their own for .wasm), and
-    # one where it is missing.
+    # A host that serves the module as plain bytes (no media type of its own for .wasm).
     untyped = browser.StaticServer(folder, types={".wasm": "application/octet-stream"})
     # Hosts without the module or the script, where the rest of the page comes well after
     # the missing file's answer.
