@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "app/version.h"
+#include "core/address.h"
 #include "widgets/gtk/gtk.h"  // the application icon's images, from the program's build
 #include "widgets/gtk/style.h"
 
@@ -109,13 +110,13 @@ void OnActivate(GtkEntry* entry, gpointer) {
   } else if (field == g_edt_1) {
     const int a = ValidateRange(g_edt_1, 0, 10239);
     SetNumber(g_edt_1, a);
-    SetNumber(g_edt_2, a / 256 + 192);
-    SetNumber(g_edt_3, a % 256);
+    SetNumber(g_edt_2, core::CV17Of(a));
+    SetNumber(g_edt_3, core::CV18Of(a));
   } else {
     const int v =
         field == g_edt_2 ? ValidateRange(g_edt_2, 192, 231) : ValidateRange(g_edt_3, 0, 255);
     SetNumber(field, v);
-    SetNumber(g_edt_1, (NumberOf(g_edt_2) - 192) * 256 + NumberOf(g_edt_3));
+    SetNumber(g_edt_1, core::LongAddressOf(NumberOf(g_edt_2), NumberOf(g_edt_3)));
   }
   gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
 }
