@@ -227,6 +227,13 @@ RECT ScreenRectOf(HWND w) {
   return r;
 }
 
+RECT ClientOnScreen(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
 RECT Inset(RECT r, LONG by) {
   InflateRect(&r, -by, -by);
   return r;
@@ -309,9 +316,7 @@ Shot ShowUnhovered(const App& app, HWND w) {
 void ExpectWindowInScheme(const App& app, const QuilletWindow& w, const Scheme& scheme) {
   const Shot shot = ShowUnhovered(app, w.main);
   const COLORREF face = scheme[L"ButtonFace"];
-  RECT client{};
-  GetClientRect(w.main, &client);
-  MapWindowPoints(w.main, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+  const RECT client = ClientOnScreen(w.main);
   EXPECT_EQ(ShowColour(shot.Dominant(client)), ShowColour(face));
 
   // The labels and the panels' titles, and the boxes' captions beside the boxes.
@@ -364,9 +369,7 @@ void ExpectWindowInScheme(const App& app, const QuilletWindow& w, const Scheme& 
   for (HWND field : {w.edt_1, w.edt_2, w.edt_3, w.edt_4}) {
     const std::wstring text = TextOf(field);
     const RECT outer = ScreenRectOf(field);
-    RECT inner{};
-    GetClientRect(field, &inner);
-    MapWindowPoints(field, HWND_DESKTOP, reinterpret_cast<POINT*>(&inner), 2);
+    const RECT inner = ClientOnScreen(field);
     if (field == focused) {
       SCOPED_TRACE("the focused field, its text selected");
       std::size_t selection = 0;
@@ -468,6 +471,37 @@ SCENARIO(HighContrastAtTheSystemResolution) {
       EXPECT_TRUE(app.Running());
     }
   }
+}
+
+// A scheme picked while the program runs: the window shows it at once, and the message box
+// that comes next.
+SCENARIO(HighContrastPickedWhileRunning) {
+  const Scheme scheme = LoadScheme("High Contrast Black", L"high-contrast-black.reg");
+  App app(exe);
+  QuilletWindow w(app);
+  {
+    SCOPED_TRACE("before, in the prefix's own colours");
+    const Shot before = ShowUnhovered(app, w.main);
+    EXPECT_NE(ShowColour(before.Dominant(ClientOnScreen(w.main))),
+              ShowColour(scheme[L"ButtonFace"]));
+  }
+  ValuesInRegistry colours(kColoursKey, ColourValues(scheme));
+  const std::optional<std::size_t> set = ApplyRegistryColours(w.main);
+  REQUIRE_TRUE(set.has_value());
+  EXPECT_EQ(*set, scheme.colours.size());
+  {
+    SCOPED_TRACE("the window, once the scheme is picked");
+    ExpectWindowInScheme(app, w, scheme);
+  }
+  {
+    SCOPED_TRACE("the range message");
+    Confirm(app, w.edt_4, L"300");
+    const HWND box = app.WaitForDialog();
+    ExpectMessageInScheme(app, box, scheme);
+    PressDialogButton(box, IDOK);
+    app.BackToMain();
+  }
+  EXPECT_TRUE(app.Running());
 }
 
 }  // namespace
