@@ -28,6 +28,36 @@ KeyCode KeyOf(WPARAM virtual_key) {
   return static_cast<KeyCode>(virtual_key);
 }
 
+// The colours a child control draws in, asked of its parent with a WM_CTLCOLOR* message: the
+// system's own, read at every paint, so that whatever scheme the user has chosen (a high
+// contrast one included, and one changed while the program runs) applies. Labels and check
+// box captions stand on the face in the face's text colour, transparent; a field (and a list)
+// shows the window colour with the window text colour, which the system pairs with it. The
+// DC's own default, black, would vanish on a dark face. False for other messages.
+bool ChildColours(UINT message, HDC dc, LRESULT& result) {
+  int text = COLOR_BTNTEXT;
+  int back = COLOR_BTNFACE;
+  switch (message) {
+    case WM_CTLCOLORSTATIC:
+      SetBkMode(dc, TRANSPARENT);
+      break;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      text = COLOR_WINDOWTEXT;
+      back = COLOR_WINDOW;
+      break;
+    default:
+      return false;
+  }
+  SetTextColor(dc, GetSysColor(text));
+  SetBkColor(dc, GetSysColor(back));
+  result = reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+  return true;
+}
+
 }  // namespace
 
 void ControlWindow::CreateOurs(const wchar_t* window_class, DWORD style, DWORD ex_style,
@@ -119,12 +149,7 @@ bool ControlWindow::KeyOrFocus(UINT message, WPARAM wparam, LRESULT& result) {
 }
 
 bool ControlWindow::ChildNotification(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  if (message == WM_CTLCOLORSTATIC) {
-    // Labels and check box captions stand on the panel's face.
-    SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    return true;
-  }
+  if (ChildColours(message, reinterpret_cast<HDC>(wparam), result)) return true;
   // A child's notification, handed back to the child (a check box's click: check_box.cpp).
   if (message != WM_COMMAND || !lparam) return false;
   ControlWindow* child = backend_.WindowOf(reinterpret_cast<HWND>(lparam));

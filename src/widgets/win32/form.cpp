@@ -15,6 +15,11 @@ DWORD FormStyle(const Form& form) {
   return style;
 }
 
+BOOL CALLBACK TellColoursChanged(HWND child, LPARAM) {
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
+
 class FormPeer : public WindowPeer<widgets::FormPeer> {
  public:
   FormPeer(Backend& backend, Form& form) : WindowPeer(backend, form) {
@@ -50,6 +55,13 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
         // it back to the control that had it.
         form.NativeActivate(LOWORD(wparam) != WA_INACTIVE);
         return true;
+      case WM_SYSCOLORCHANGE:
+        // The system tells top-level windows only, and leaves them to tell the common
+        // controls they hold, which may keep colours of their own. Nothing of ours keeps one
+        // (each paint asks the system: ChildColours in control.cpp, the panels' bevel), and
+        // the system repaints every window after the change.
+        EnumChildWindows(hwnd_, TellColoursChanged, 0);
+        return false;
       case WM_CLOSE:
         // The layer decides; the window goes when the application destroys the form.
         form.NativeCloseRequest();

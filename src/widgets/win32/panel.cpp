@@ -23,14 +23,21 @@ class PanelPeer : public WindowPeer<ControlPeer> {
     return ChildNotification(message, wparam, lparam, result);
   }
 
-  // One pixel of highlight along the top and left, one of shadow along the bottom and right.
+  // One pixel of highlight along the top and left, one of shadow along the bottom and right,
+  // in the system's colours of the moment (COLOR_BTNHIGHLIGHT and COLOR_BTNSHADOW, as DrawEdge
+  // takes them). A scheme whose highlight is the face's own colour (a white high-contrast one
+  // may be) would leave the top and left unseen: there the shadow's colour draws them too.
   // The lower panel reaches below the client area, so its bottom line is cut off.
   void Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT area;
     GetClientRect(hwnd_, &area);
-    DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+    if (GetSysColor(COLOR_BTNHIGHLIGHT) != GetSysColor(COLOR_BTNFACE)) {
+      DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+    } else {
+      FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNSHADOW));
+    }
     EndPaint(hwnd_, &paint);
   }
 };

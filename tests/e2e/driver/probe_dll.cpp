@@ -2,11 +2,13 @@
 // few questions are answered from inside the program's process. Wine answers neither WM_GETICON
 // nor GetClassLongPtr(GCLP_HICON...) for a window of another process; here both are local. And
 // only that thread's own loop can tell when it has nothing left to do (probe_protocol.h). A
-// control's font is a handle of the program's process, so its texts are measured here too.
+// control's font is a handle of the program's process, so its texts are measured here too; and
+// the system colours that wine keeps for each process are set here.
 #include <windows.h>
 // After windows.h.
 #include <psapi.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,73 @@ bool Fits(HWND w, bool& measured) {
   return wide_enough && high_enough;
 }
 
+// The system colours by their names in HKCU\Control Panel\Colors.
+struct NamedColour {
+  const wchar_t* name;
+  int index;
+};
+constexpr NamedColour kColours[] = {
+    {L"Scrollbar", COLOR_SCROLLBAR},
+    {L"Background", COLOR_BACKGROUND},
+    {L"ActiveTitle", COLOR_ACTIVECAPTION},
+    {L"InactiveTitle", COLOR_INACTIVECAPTION},
+    {L"Menu", COLOR_MENU},
+    {L"Window", COLOR_WINDOW},
+    {L"WindowFrame", COLOR_WINDOWFRAME},
+    {L"MenuText", COLOR_MENUTEXT},
+    {L"WindowText", COLOR_WINDOWTEXT},
+    {L"TitleText", COLOR_CAPTIONTEXT},
+    {L"ActiveBorder", COLOR_ACTIVEBORDER},
+    {L"InactiveBorder", COLOR_INACTIVEBORDER},
+    {L"AppWorkspace", COLOR_APPWORKSPACE},
+    {L"Hilight", COLOR_HIGHLIGHT},
+    {L"HilightText", COLOR_HIGHLIGHTTEXT},
+    {L"ButtonFace", COLOR_BTNFACE},
+    {L"ButtonShadow", COLOR_BTNSHADOW},
+    {L"GrayText", COLOR_GRAYTEXT},
+    {L"ButtonText", COLOR_BTNTEXT},
+    {L"InactiveTitleText", COLOR_INACTIVECAPTIONTEXT},
+    {L"ButtonHilight", COLOR_BTNHIGHLIGHT},
+    {L"ButtonDkShadow", COLOR_3DDKSHADOW},
+    {L"ButtonLight", COLOR_3DLIGHT},
+    {L"InfoText", COLOR_INFOTEXT},
+    {L"InfoWindow", COLOR_INFOBK},
+    {L"ButtonAlternateFace", 25},  // COLOR_BTNALTFACE, which MinGW's headers lack
+    {L"HotTrackingColor", COLOR_HOTLIGHT},
+    {L"GradientActiveTitle", COLOR_GRADIENTACTIVECAPTION},
+    {L"GradientInactiveTitle", COLOR_GRADIENTINACTIVECAPTION},
+    {L"MenuHilight", COLOR_MENUHILIGHT},
+    {L"MenuBar", COLOR_MENUBAR},
+};
+
+// Makes the registry's colours the system's; returns how many there were.
+WPARAM ApplyRegistryColours() {
+  std::vector<int> indices;
+  std::vector<COLORREF> values;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS) {
+    return 0;
+  }
+  for (const NamedColour& colour : kColours) {
+    wchar_t text[64] = {};
+    DWORD size = sizeof text - sizeof(wchar_t);
+    int r = 0, g = 0, b = 0;
+    if (RegQueryValueExW(key, colour.name, nullptr, nullptr, reinterpret_cast<BYTE*>(text),
+                         &size) == ERROR_SUCCESS &&
+        swscanf(text, L"%d %d %d", &r, &g, &b) == 3) {
+      indices.push_back(colour.index);
+      values.push_back(RGB(r, g, b));
+    }
+  }
+  RegCloseKey(key);
+  if (indices.empty() ||
+      !SetSysColors(static_cast<int>(indices.size()), indices.data(), values.data())) {
+    return 0;
+  }
+  return indices.size();
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK
@@ -102,6 +171,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
   static const UINT idle_reply = RegisterWindowMessageW(e2e::kIdleReplyMessage);
   static const UINT fit_query = RegisterWindowMessageW(e2e::kFitQueryMessage);
   static const UINT fit_reply = RegisterWindowMessageW(e2e::kFitReplyMessage);
+  static const UINT colours_query = RegisterWindowMessageW(e2e::kColoursQueryMessage);
+  static const UINT colours_reply = RegisterWindowMessageW(e2e::kColoursReplyMessage);
   // The timer of the idle question being answered, and the thread that asked.
   static UINT_PTR idle_timer = 0;
   static DWORD idle_asker = 0;
@@ -141,6 +212,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
       }
       PostThreadMessageW(static_cast<DWORD>(msg->wParam), fit_reply, measured_count,
                          reinterpret_cast<LPARAM>(first_misfit));
+      msg->message = WM_NULL;
+    }
+    if (msg->message == colours_query) {
+      const WPARAM set = ApplyRegistryColours();
+      PostThreadMessageW(static_cast<DWORD>(msg->wParam), colours_reply, set, 0);
       msg->message = WM_NULL;
     }
     if (msg->message == query) {

@@ -31,4 +31,13 @@ inline constexpr wchar_t kIdleReplyMessage[] = L"QuilletE2E.IdleReply";
 inline constexpr wchar_t kFitQueryMessage[] = L"QuilletE2E.FitQuery";
 inline constexpr wchar_t kFitReplyMessage[] = L"QuilletE2E.FitReply";
 
+// Posted to a window: wParam is the thread to answer. The system colours of the user's registry
+// (HKCU\Control Panel\Colors, every one it holds) become the system's colours now
+// (SetSysColors), as the system's settings apply a scheme the user picks while programs run:
+// every top-level window is told (WM_SYSCOLORCHANGE) and repainted. Wine keeps each process's
+// system colours apart, so it is done in the program's process. Posted back once done: wParam
+// is how many colours were set.
+inline constexpr wchar_t kColoursQueryMessage[] = L"QuilletE2E.ColoursQuery";
+inline constexpr wchar_t kColoursReplyMessage[] = L"QuilletE2E.ColoursReply";
+
 }  // namespace e2e

@@ -434,6 +434,12 @@ std::optional<TextFit> QueryTextFit(HWND w) {
   return TextFit{static_cast<std::size_t>(answer->wParam), reinterpret_cast<HWND>(answer->lParam)};
 }
 
+std::optional<std::size_t> ApplyRegistryColours(HWND w) {
+  const std::optional<MSG> answer = AskProbe(w, kColoursQueryMessage, kColoursReplyMessage);
+  if (!answer) return std::nullopt;
+  return static_cast<std::size_t>(answer->wParam);
+}
+
 std::optional<std::size_t> QueryPrivateKib(HWND w) {
   const std::optional<MSG> answer = AskProbe(w, kMemoryQueryMessage, kMemoryReplyMessage);
   if (!answer) return std::nullopt;

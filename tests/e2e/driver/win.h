@@ -138,6 +138,10 @@ struct TextFit {
   HWND misfit = nullptr;
 };
 std::optional<TextFit> QueryTextFit(HWND w);
+// Makes the colours now in HKCU\Control Panel\Colors the system's, from inside the process of
+// w through the same probe, as the system's settings apply a scheme while programs run: how
+// many colours were set, empty if no answer.
+std::optional<std::size_t> ApplyRegistryColours(HWND w);
 // The private memory of the process of w, in KiB, read inside it by the same probe.
 std::optional<std::size_t> QueryPrivateKib(HWND w);
 
