@@ -90,6 +90,8 @@ void Backend::Initialize() {
   gdk_set_program_class(QUILLET_APP_ID);
 
   if (!css_) {
+    // Before any widget exists: a style provider added later restyles every widget made so far.
+    UseBuiltInCheckMarks();
     css_ = gtk_css_provider_new();
     SetWindowScale(Scale());
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css_),
