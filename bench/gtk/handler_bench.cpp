@@ -44,6 +44,7 @@ int RunDirectWindow();
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,23 @@ void Report(const char* name, const Sample& s) {
   std::fflush(stdout);
 }
 
+// One run of an operation: from its first event to the end of the frame that shows it; false
+// when no frame came. Not inlined: bench/profile counts the instructions inside it (callgrind's
+// --toggle-collect), the run's own work and nothing of the waits between runs.
+[[gnu::noinline]] bool MeasuredRun(const std::function<void()>& operation, double& start,
+                                   double& handled) {
+  const std::size_t before = g_w.frames.size();
+  const int begun = g_w.begun;
+  start = NowUs();
+  operation();
+  // The work the handlers posted runs at a higher priority than drawing, before any frame.
+  while (g_w.begun == begun && g_main_context_pending(nullptr)) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  handled = g_w.begun == begun ? NowUs() : g_w.last_begin_us;
+  return RunUntil(1000, [&] { return g_w.frames.size() != before; });
+}
+
 template <class Setup, class Operation, class Check>
 void Time(const char* name, Setup setup, Operation operation, Check check) {
   if (!g_only.empty() && g_only != name) return;
@@ -259,16 +277,9 @@ void Time(const char* name, Setup setup, Operation operation, Check check) {
     setup(i);
     Settle();
     const std::size_t before = g_w.frames.size();
-    const int begun = g_w.begun;
     const unsigned long request = XNextRequest(g_w.x);
-    const double start = NowUs();
-    operation(i);
-    // The work the handlers posted runs at a higher priority than drawing, before any frame.
-    while (g_w.begun == begun && g_main_context_pending(nullptr)) {
-      g_main_context_iteration(nullptr, FALSE);
-    }
-    const double handled = g_w.begun == begun ? NowUs() : g_w.last_begin_us;
-    if (!RunUntil(1000, [&] { return g_w.frames.size() != before; })) {
+    double start = 0, handled = 0;
+    if (!MeasuredRun([&] { operation(i); }, start, handled)) {
       Expect(false, "no frame showed the operation");
       break;
     }

@@ -90,6 +90,8 @@ void Backend::Initialize() {
   gdk_set_program_class(QUILLET_APP_ID);
 
   if (!css_) {
+    // Before any widget exists: a style provider added later restyles every widget made so far.
+    UseBuiltInCheckMarks();
     css_ = gtk_css_provider_new();
     SetWindowScale(Scale());
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css_),
@@ -127,7 +129,10 @@ double Backend::FontPixels(const Scale& scale) {
 
 void Backend::SetWindowScale(const Scale& scale) {
   window_scale_ = scale;
-  if (css_) gtk_css_provider_load_from_data(css_, StyleSheet(scale.Factor()).c_str(), -1, nullptr);
+  // The same sheet again would change nothing, and restyle every widget all the same.
+  if (!css_ || scale.Factor() == sheet_factor_) return;
+  sheet_factor_ = scale.Factor();
+  gtk_css_provider_load_from_data(css_, StyleSheet(sheet_factor_).c_str(), -1, nullptr);
 }
 
 std::string Backend::ExecutablePath() const {

@@ -86,6 +86,8 @@ class Backend : public widgets::Backend {
   GtkWidget* focus_moving_to_ = nullptr;
   GtkCssProvider* css_ = nullptr;
   Scale window_scale_;
+  // The factor the style sheet in css_ was made for; 0 before it has one.
+  double sheet_factor_ = 0;
   gulong resolution_handler_ = 0;
   // The boxes showing, the newest last: each is owned by the one before, the first by the
   // main window.
