@@ -36,13 +36,16 @@ try:
     import gi
 
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, GLib
-except (ImportError, ValueError) as e:
+except (ModuleNotFoundError, ValueError) as e:
     # What the window shows is read through the accessibility bus: without its Python binding
-    # there is nothing to check with. Reported to CTest as Skipped (tests/support/tier).
+    # (no gi, or no Atspi for it) there is nothing to check with. Reported to CTest as Skipped
+    # (tests/support/tier); any other fault in importing is the test's failure.
+    if isinstance(e, ModuleNotFoundError) and e.name != "gi":
+        raise
     print("SKIPPED: no access to the accessibility bus from Python (python3-pyatspi: scripts/test"
           " installs it): %s" % e)
     sys.exit(77)
+from gi.repository import Atspi, GLib  # noqa: E402
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")

@@ -1,6 +1,7 @@
 # Every test tier is registered, whatever this machine or the other builds lack: a tier whose
 # prerequisites are missing reports Skipped with the reason (status 77 from tests/support/tier),
-# it never vanishes from CTest's summary.
+# it never vanishes from CTest's summary. A run of scripts/test fails on any skip but those that
+# tests/support/allowed-skips names, each for its one reason.
 #
 #   quillet_add_tier(NAME LABELS label...
 #                    [SKIP reason]                    known missing when configuring
