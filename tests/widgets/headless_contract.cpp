@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "contract_form.h"
 #include "contract_user.h"
@@ -175,6 +177,27 @@ TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelWhereThereIsOneAndOkOnAnOkOnlyB
     EXPECT_EQ(widgets::BoxAnswer(c.how, c.buttons), c.answer)
         << static_cast<int>(c.how) << " " << static_cast<int>(c.buttons);
   }
+}
+
+// The layer says which form is the main window, the first created, and hands every box to it
+// as its owner: a form made later, whose peer the backend makes last, changes neither.
+TEST(MessageBox, TheFirstFormIsTheMainWindowAndOwnsEveryBox) {
+  widgets::headless::Backend backend;
+  std::vector<const widgets::Form*> owners;
+  backend.dismiss = [&owners](const widgets::MessageBoxRequest& request) {
+    owners.push_back(request.owner);
+    return widgets::headless::Dismissal{};
+  };
+  widgets::Application app(backend);
+  contract::TestForm* first = nullptr;
+  contract::TestForm* second = nullptr;
+  app.CreateForm(first);
+  app.CreateForm(second);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(app.MainForm(), first);
+  EXPECT_EQ(backend.Window(), first);
+  app.Dispatch([] { widgets::ShowMessage("from the second"); });
+  EXPECT_EQ(owners, (std::vector<const widgets::Form*>{first}));
 }
 
 // Whatever code a backend passes on, the rules see the named ones as they are and every other

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "widgets/application.h"
+#include "widgets/form.h"
 #include "widgets/gtk/gtk.h"
 #include "widgets/gtk/style.h"
 #include "widgets/scale.h"
@@ -195,6 +196,16 @@ void Backend::Present(GtkWindow* window, guint32 time) {
   // that asks for it: the focus as of that action, not as of now. With no time at hand GTK
   // takes the time of the last input the program had.
   gtk_window_present_with_time(window, time ? time : gtk_get_current_event_time());
+}
+
+GtkWindow* Backend::WindowOf(const Form* form) {
+  ControlPeer* peer = form ? form->Peer() : nullptr;
+  return peer ? GTK_WINDOW(dynamic_cast<NativeWidget&>(*peer).Widget()) : nullptr;
+}
+
+GtkWindow* Backend::MainWindow() {
+  const Application* app = Application::Instance();
+  return WindowOf(app ? app->MainForm() : nullptr);
 }
 
 }  // namespace widgets::gtk

@@ -47,8 +47,10 @@ class Backend : public widgets::Backend {
   void WakeForPosted() override;
   void ExitProcessNow(int status) override;
 
-  GtkWindow* MainWindow() const { return main_window_; }
-  void SetMainWindow(GtkWindow* window) { main_window_ = window; }
+  // The window of a form (null without one, or before its peer is made); the main window is
+  // that of the layer's main form (Application::MainForm).
+  static GtkWindow* WindowOf(const Form* form);
+  static GtkWindow* MainWindow();
 
   // Our controls by widget, so that focus and key events can name the control.
   void Register(GtkWidget* widget, Control& control) { controls_[widget] = &control; }
@@ -82,13 +84,12 @@ class Backend : public widgets::Backend {
   GMainLoop* loop_ = nullptr;
   bool quit_ = false;
   guint wake_source_ = 0;
-  GtkWindow* main_window_ = nullptr;
   GtkWidget* focus_moving_to_ = nullptr;
   GtkCssProvider* css_ = nullptr;
   Scale window_scale_;
   gulong resolution_handler_ = 0;
   // The boxes showing, the newest last: each is owned by the one before, the first by the
-  // main window.
+  // form that the layer names as its owner.
   std::vector<GtkWindow*> boxes_;
   std::unordered_map<GtkWidget*, Control*> controls_;
 };
