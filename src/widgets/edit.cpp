@@ -55,8 +55,9 @@ void Edit::KeyUp(KeyCode key, ShiftState) {
   SelectAll();
 }
 
-char32_t Edit::NativeChar(char32_t c) {
-  return Application::Instance()->Dispatch(char32_t{0}, [&] {
+std::optional<char32_t> Edit::NativeChar(char32_t c) {
+  const PeerWatch watch(*this);
+  const char32_t given = Application::Instance()->Dispatch(char32_t{0}, [&] {
     // Tab has already moved the focus when its character comes; it is never typed.
     if (c == U'\t') return char32_t{0};
     char32_t key = c;
@@ -65,6 +66,8 @@ char32_t Edit::NativeChar(char32_t c) {
     if (key == U'\r' || key == U'\n') return char32_t{0};
     return key;
   });
+  if (watch.Gone()) return std::nullopt;
+  return given;
 }
 
 void Edit::FocusOut(Control* to) {

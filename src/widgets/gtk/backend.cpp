@@ -179,7 +179,6 @@ bool Backend::HandleKeyPress(GtkWindow* window, const GdkEventKey& event) {
   const KeyCode key = KeyCodeOf(event);
   const ShiftState shift = ShiftOf(event.state);
   if (control->NativeKeyDown(key, shift)) return true;
-  if (ControlOf(focus) != control) return true;  // the layer has destroyed it meanwhile
   // What the key does beyond the layer is the control's: a field types its character.
   return dynamic_cast<NativeWidget&>(*control->Peer()).KeyPressed(event, key, shift);
 }

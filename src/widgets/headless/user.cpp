@@ -52,8 +52,7 @@ void User::Deliver(KeyCode key, ShiftState shift, char32_t c) {
   if (!Live()) return;
   Control* released_on = backend_.Focused();
   if (!released_on || !backend_.WindowActive()) return;
-  released_on->NativeKeyUp(key, shift);
-  leave_to_peer(*released_on, false);
+  if (!released_on->NativeKeyUp(key, shift)) leave_to_peer(*released_on, false);
   backend_.Pump();
 }
 

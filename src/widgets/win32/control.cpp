@@ -99,8 +99,7 @@ bool ControlWindow::KeyOrFocus(UINT message, WPARAM wparam, LRESULT& result) {
       return false;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      control_.NativeKeyUp(KeyOf(wparam), CurrentShiftState());
-      if (!IsWindow(hwnd)) {
+      if (control_.NativeKeyUp(KeyOf(wparam), CurrentShiftState())) {
         result = 0;
         return true;
       }
