@@ -31,10 +31,12 @@ void Edit::SelectAll() {
 
 void Edit::EditingDone() {
   if (!on_editing_done) return;
+  // The handler may destroy this field.
+  const PeerWatch watch(*this);
   try {
     on_editing_done(this);
   } catch (...) {
-    Application::Instance()->StrayEnter().ConfirmationFailed(this, Text());
+    if (!watch.Gone()) Application::Instance()->StrayEnter().ConfirmationFailed(this, Text());
     throw;
   }
 }
@@ -51,8 +53,9 @@ void Edit::KeyUp(KeyCode key, ShiftState) {
   if (key != keys::kEnter || Application::Instance()->StrayEnter().TakeRelease(this, Text())) {
     return;
   }
+  const PeerWatch watch(*this);  // editing done may destroy this field
   EditingDone();
-  SelectAll();
+  if (!watch.Gone()) SelectAll();
 }
 
 std::optional<char32_t> Edit::NativeChar(char32_t c) {
