@@ -67,7 +67,7 @@ class Backend : public widgets::Backend {
   bool HandleKeyPress(GtkWindow* window, const GdkEventKey& event);
   void HandleKeyRelease(GtkWindow* window, const GdkEventKey& event);
 
-  // The window's font and the style's lengths at the application's scale (form.cpp).
+  // The window's font and the style's lengths at the application's scale (backend.cpp).
   void SetWindowScale(const Scale& scale);
   const Scale& WindowScale() const { return window_scale_; }
   // The size of the window's font at a scale, in pixels.

@@ -81,7 +81,7 @@ void EditPeer::ApplyKey(KeyCode key) {
   }
 }
 
-void EditPeer::KeyLeft(bool pressed, KeyCode key, char32_t c) {
+void EditPeer::ActOnKey(bool pressed, KeyCode key, char32_t c) {
   if (!pressed) return;
   if (c == 0) {
     ApplyKey(key);

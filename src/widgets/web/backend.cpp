@@ -277,7 +277,7 @@ void Backend::Handle(const Fact& fact) {
 }
 
 void Backend::LeaveToPeer(Control* control, const Fact& fact) {
-  if (control && control->Peer()) dynamic_cast<NativeElement&>(*control->Peer()).Native(fact);
+  if (control && control->Peer()) dynamic_cast<NativeElement&>(*control->Peer()).ActOnFact(fact);
 }
 
 void Backend::ExitProcessNow(int status) {

@@ -70,7 +70,7 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
 
   void SelectAll() override { qw_field_select_all(id_); }
 
-  void Native(const Fact& fact) override {
+  void ActOnFact(const Fact& fact) override {
     switch (fact.kind) {
       case FactKind::kKeyDown: {
         // The keys whose character the browser does not type by itself (page.js cancelled

@@ -134,7 +134,7 @@ class NativeElement {
   // What the layer leaves to the native control, in the peer of its kind: a key-down that the
   // layer did not consume (on the focused control), a typed character (likewise), a box's press
   // and click, a field's composed text. The peer may no longer exist when this returns.
-  virtual void Native(const Fact& /*fact*/) {}
+  virtual void ActOnFact(const Fact& /*fact*/) {}
 
  protected:
   Backend& backend_;
