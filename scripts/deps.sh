@@ -57,8 +57,10 @@ QUILLET_TEST_PACKAGES+=(libbenchmark-dev)
 QUILLET_BENCH_PACKAGES=(linux-perf)
 QUILLET_TEST_PACKAGES+=("${QUILLET_BENCH_PACKAGES[@]}")
 # The GTK tiers: input through the X server (XTest, xdotool), the clipboard (xclip), window
-# properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi).
-QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi)
+# properties (xprop), and a D-Bus session with the accessibility bus, read from Python (pyatspi);
+# the window manager's messages and the screen's pixels through Xlib from Python (python3-xlib).
+QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-core python3-pyatspi
+  python3-xlib)
 # The GTK tiers' other desktops (tests/support/desktop): a window manager (Openbox), and a
 # Wayland compositor nested in the X display (Weston, its debug client for the scene) with the
 # Wayland clipboard's tools.

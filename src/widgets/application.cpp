@@ -19,6 +19,7 @@ Application::~Application() {
   posted_.Clear();
   // The windows go as one batch too: the backend may take them down together at the end.
   if (event_depth_ == 0) HoldUpdates();
+  main_form_ = nullptr;
   while (!forms_.empty()) forms_.pop_back();
   ReleaseUpdates();
   instance_ = nullptr;
@@ -107,7 +108,10 @@ MessageBoxResult Application::ShowMessageBox(const MessageBoxRequest& request) {
   // the box's own loop show theirs at once; the rest of the event is held back again after it.
   const bool held = holding_updates_;
   ReleaseUpdates();
-  const MessageBoxResult result = BoxAnswer(backend_.ShowMessageBox(request), request.buttons);
+  MessageBoxRequest owned = request;
+  if (!owned.owner) owned.owner = main_form_;
+  if (owned.owner && !owned.owner->Peer()) owned.owner = nullptr;
+  const MessageBoxResult result = BoxAnswer(backend_.ShowMessageBox(owned), request.buttons);
   if (held) HoldUpdates();
   return result;
 }

@@ -59,6 +59,9 @@ class Application {
 
   // The executable's file name without directory and extension.
   std::string Title() const;
+  // The first form created, until the forms go. A backend asks here for the main window (the
+  // one whose activation follows the page, whose window leaves the screen as the program
+  // ends, that owns the tooltips); no form peer makes itself the main window.
   Form* MainForm() const { return main_form_; }
   Backend& GetBackend() const { return backend_; }
 
@@ -96,7 +99,8 @@ class Application {
 
   // The top-level error report: the error's message, OK to go on, Cancel to end the process.
   void ShowException(std::exception_ptr error);
-  // Every modal box the layer shows goes through here.
+  // Every modal box the layer shows goes through here; one that names no owner is the main
+  // form's.
   MessageBoxResult ShowMessageBox(const MessageBoxRequest& request);
 
   // The rule for the release of Enter that answered the error report (see StrayEnterRule).

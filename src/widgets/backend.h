@@ -77,6 +77,10 @@ struct MessageBoxRequest {
   std::string text;
   MessageBoxIcon icon = MessageBoxIcon::kNone;
   MessageBoxButtons buttons = MessageBoxButtons::kOk;
+  // The form the box is modal over, which the layer chooses (Application::ShowMessageBox): the
+  // box stands above it and takes the activation from it until dismissed. Null when there is
+  // no form, or when its window is not made yet.
+  Form* owner = nullptr;
 };
 
 class Backend {

@@ -17,12 +17,22 @@ Control::~Control() {
   // native windows go with ours.
   for (Control* child : children_) {
     child->parent_ = nullptr;
-    child->peer_.reset();
+    child->DropPeer();
   }
   children_.clear();
   DestroyOwnedControls();
   DetachFromParent();
+  DropPeer();
+}
+
+void Control::DropPeer() {
+  if (peer_standing_) *std::exchange(peer_standing_, nullptr) = false;
   peer_.reset();
+}
+
+Control::PeerWatch::PeerWatch(Control& control) {
+  if (!control.peer_standing_) control.peer_standing_ = std::make_shared<bool>(true);
+  standing_ = control.peer_standing_;
 }
 
 void Control::DestroyOwnedControls() {
@@ -39,7 +49,7 @@ void Control::DetachFromParent() {
 void Control::SetParent(Control* parent) {
   if (parent == parent_) return;
   DetachFromParent();
-  peer_.reset();
+  DropPeer();
   parent_ = parent;
   if (!parent_) return;
   if (tab_order_ < 0) {
@@ -177,12 +187,16 @@ bool Control::NativeKeyDown(KeyCode key, ShiftState shift) {
   Application* app = Application::Instance();
   app->StrayEnter().KeyWentDown();
   const KeyCode named = IsNamedKey(key) ? key : 0;
-  return app->Dispatch(true, [&] { return KeyDown(named, shift); });
+  const PeerWatch watch(*this);
+  const bool consumed = app->Dispatch(true, [&] { return KeyDown(named, shift); });
+  return consumed || watch.Gone();
 }
 
-void Control::NativeKeyUp(KeyCode key, ShiftState shift) {
+bool Control::NativeKeyUp(KeyCode key, ShiftState shift) {
   const KeyCode named = IsNamedKey(key) ? key : 0;
+  const PeerWatch watch(*this);
   Application::Instance()->Dispatch([&] { KeyUp(named, shift); });
+  return watch.Gone();
 }
 
 void Control::NativeFocusOut(Control* to) {

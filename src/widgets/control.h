@@ -76,18 +76,32 @@ class Control {
   void SetLabel(const StaticText& label);
 
   ControlPeer* Peer() const { return peer_.get(); }
+
+  // Watches a control's peer across the handlers that an entry point runs: Gone() once the
+  // control, or the peer it had when the watch began, has been destroyed meanwhile.
+  class PeerWatch {
+   public:
+    explicit PeerWatch(Control& control);
+    bool Gone() const { return !*standing_; }
+
+   private:
+    std::shared_ptr<const bool> standing_;
+  };
   // The text the layer holds: the caption, or the text an edit was last given. A backend
   // creates a peer showing it, at NativeBounds(), with no hint (and a check box unchecked).
   const std::string& StoredText() const { return text_; }
 
   // Native entry points, called by a backend. Each runs under the application's dispatcher, so
-  // no error ever leaves them.
+  // no error ever leaves them. A handler they run may destroy the control, or its peer: the
+  // entry points that hand something back to the peer say so (PeerWatch), and the backend
+  // then touches neither.
   //
-  // A key went down while this control had the focus; true when the layer consumed it and the
-  // native control must not see it. A backend passes its key code as it has it: a code that
-  // keys.h does not name reaches the rules as 0.
+  // A key went down while this control had the focus; true when the layer consumed it, or the
+  // peer went meanwhile: either way the native control must not see it. A backend passes its
+  // key code as it has it: a code that keys.h does not name reaches the rules as 0.
   bool NativeKeyDown(KeyCode key, ShiftState shift);
-  void NativeKeyUp(KeyCode key, ShiftState shift);
+  // A key went up; true when the peer went meanwhile.
+  bool NativeKeyUp(KeyCode key, ShiftState shift);
   // Focus left this control for `to`, which is null when the new focus is outside this
   // control's window. Reported before `to` hears of it.
   void NativeFocusOut(Control* to);
@@ -142,6 +156,8 @@ class Control {
  private:
   friend class Application;
   void DetachFromParent();
+  // Destroys the peer; the watches on it see it gone.
+  void DropPeer();
 
   std::string name_;
   std::string text_;
@@ -152,6 +168,8 @@ class Control {
   std::vector<Control*> children_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::unique_ptr<ControlPeer> peer_;
+  // True while the peer stands, for the watches on it; made at the first watch.
+  std::shared_ptr<bool> peer_standing_;
   int tag_ = 0;
   int tab_order_ = -1;
   bool tab_stop_ = false;

@@ -31,10 +31,12 @@ void Edit::SelectAll() {
 
 void Edit::EditingDone() {
   if (!on_editing_done) return;
+  // The handler may destroy this field.
+  const PeerWatch watch(*this);
   try {
     on_editing_done(this);
   } catch (...) {
-    Application::Instance()->StrayEnter().ConfirmationFailed(this, Text());
+    if (!watch.Gone()) Application::Instance()->StrayEnter().ConfirmationFailed(this, Text());
     throw;
   }
 }
@@ -51,12 +53,14 @@ void Edit::KeyUp(KeyCode key, ShiftState) {
   if (key != keys::kEnter || Application::Instance()->StrayEnter().TakeRelease(this, Text())) {
     return;
   }
+  const PeerWatch watch(*this);  // editing done may destroy this field
   EditingDone();
-  SelectAll();
+  if (!watch.Gone()) SelectAll();
 }
 
-char32_t Edit::NativeChar(char32_t c) {
-  return Application::Instance()->Dispatch(char32_t{0}, [&] {
+std::optional<char32_t> Edit::NativeChar(char32_t c) {
+  const PeerWatch watch(*this);
+  const char32_t given = Application::Instance()->Dispatch(char32_t{0}, [&] {
     // Tab has already moved the focus when its character comes; it is never typed.
     if (c == U'\t') return char32_t{0};
     char32_t key = c;
@@ -65,6 +69,8 @@ char32_t Edit::NativeChar(char32_t c) {
     if (key == U'\r' || key == U'\n') return char32_t{0};
     return key;
   });
+  if (watch.Gone()) return std::nullopt;
+  return given;
 }
 
 void Edit::FocusOut(Control* to) {

@@ -1,9 +1,12 @@
 // A single-line edit field.
 //
 // Its typed-character event runs for every character typing produces, before the field gets
-// it; editing done runs on the release of Enter, or when the focus moves to another control of
-// the same window, which is the active one then (see Form), once the move is over.
+// it; editing done runs on the release of Enter (KeyUp), or when the focus moves to another
+// control of the same window (FocusOut), once the move is over: the field decides it, from the
+// focus facts alone, whatever the backend says of the window's activation meanwhile.
 #pragma once
+
+#include <optional>
 
 #include "widgets/control.h"
 #include "widgets/events.h"
@@ -34,8 +37,9 @@ class Edit : public Control {
   NotifyEvent on_editing_done;
 
   // Native entry point: a character typed into the field. Returns the character the native
-  // field should receive, or 0 to drop it.
-  char32_t NativeChar(char32_t c);
+  // field should receive, or 0 to drop it; nothing when a handler destroyed the field or its
+  // peer meanwhile, which the backend then touches no more.
+  std::optional<char32_t> NativeChar(char32_t c);
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend, ControlPeer* parent) override;

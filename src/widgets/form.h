@@ -1,5 +1,5 @@
-// A top-level window. The form owns the rules of focus: which control is active, the Tab
-// cycle, and when a field's editing is done because the focus moved on.
+// A top-level window. The form owns the rules of focus: which control is active and the Tab
+// cycle. When a field's editing is done is the field's own rule (edit.h).
 #pragma once
 
 #include <vector>

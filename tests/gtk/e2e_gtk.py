@@ -17,7 +17,6 @@ scenario that ran passed.
 """
 
 import argparse
-import ctypes
 import math
 import os
 import select
@@ -32,17 +31,25 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import scenarios  # noqa: E402
 from scenarios import LONG_ADDRESS_HINT, TITLE, Failure, expect  # noqa: E402
 
+import Xlib.display  # noqa: E402
+import Xlib.error  # noqa: E402
+import Xlib.protocol.event  # noqa: E402
+import Xlib.X  # noqa: E402
+
 try:
     import gi
 
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, GLib
-except (ImportError, ValueError) as e:
+except (ModuleNotFoundError, ValueError) as e:
     # What the window shows is read through the accessibility bus: without its Python binding
-    # there is nothing to check with. Reported to CTest as Skipped (tests/support/tier).
+    # (no gi, or no Atspi for it) there is nothing to check with. Reported to CTest as Skipped
+    # (tests/support/tier); any other fault in importing is the test's failure.
+    if isinstance(e, ModuleNotFoundError) and e.name != "gi":
+        raise
     print("SKIPPED: no access to the accessibility bus from Python (python3-pyatspi: scripts/test"
           " installs it): %s" % e)
     sys.exit(77)
+from gi.repository import Atspi, GLib  # noqa: E402
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
@@ -578,81 +585,42 @@ def xprop(window, name, *format):
                           capture_output=True, text=True, timeout=WAIT).stdout
 
 
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
 class _X:
     """A connection of our own to the display, for the window manager's messages to a window,
     which xdotool does not send."""
 
-    CLIENT_MESSAGE = 33
-    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-
     def __init__(self):
-        x = self.lib = ctypes.CDLL("libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(_XEvent)]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XPending.argtypes = [ctypes.c_void_p]
-        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
-        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.display = x.XOpenDisplay(None)
-        if not self.display:
-            raise Failure("cannot open the display")
+        try:
+            self.display = Xlib.display.Display()
+        except Xlib.error.DisplayError as e:
+            raise Failure("cannot open the display: %s" % e)
+        self.root = self.display.screen().root
         # Answers to a ping go to the root window, for the window manager; none runs here.
-        x.XSelectInput(self.display, x.XDefaultRootWindow(self.display),
-                       self.SUBSTRUCTURE_NOTIFY_MASK)
-        self.protocols = x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
-        self.delete = x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
-        self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
+        self.root.change_attributes(event_mask=Xlib.X.SubstructureNotifyMask)
+        self.protocols = self.display.intern_atom("WM_PROTOCOLS")
+        self.delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        self.ping_atom = self.display.intern_atom("_NET_WM_PING")
         self.pings = 0
 
     def other_window(self):
         """A window of the test's own, mapped, that can take the focus."""
         if not getattr(self, "_other", None):
-            x = self.lib
-            x.XCreateSimpleWindow.restype = ctypes.c_ulong
-            x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [
-                ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-            x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-            self._other = x.XCreateSimpleWindow(self.display, x.XDefaultRootWindow(self.display),
-                                                0, 0, 20, 20, 0, 0, 0)
-            x.XMapWindow(self.display, self._other)
-            x.XFlush(self.display)
+            window = self.root.create_window(0, 0, 20, 20, 0, Xlib.X.CopyFromParent)
+            window.map()
+            self.display.flush()
+            self._other = window.id
         return self._other
 
     def selection_owner(self, name):
-        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
-        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        return self.lib.XGetSelectionOwner(self.display,
-                                           self.lib.XInternAtom(self.display, name, 0))
+        owner = self.display.get_selection_owner(self.display.intern_atom(name.decode()))
+        return owner.id if owner else 0
 
     def send_protocol(self, window, protocol, stamp=0):
-        event = _XEvent()
-        event.xclient.type = self.CLIENT_MESSAGE
-        event.xclient.window = int(window)
-        event.xclient.message_type = self.protocols
-        event.xclient.format = 32
-        event.xclient.data[0] = protocol
-        event.xclient.data[1] = stamp
-        event.xclient.data[2] = int(window)
-        self.lib.XSendEvent(self.display, int(window), 0, 0, ctypes.byref(event))
-        self.lib.XFlush(self.display)
+        event = Xlib.protocol.event.ClientMessage(
+            window=int(window), client_type=self.protocols,
+            data=(32, [protocol, stamp, int(window), 0, 0]))
+        self.display.create_resource_object("window", int(window)).send_event(event)
+        self.display.flush()
 
     def ping(self, window, timeout=WAIT):
         """A _NET_WM_PING round trip: True once the window's program has answered it, which
@@ -661,19 +629,19 @@ class _X:
         self.pings += 1
         self.send_protocol(window, self.ping_atom, self.pings)
         deadline = time.monotonic() + timeout
-        event = _XEvent()
         while True:
-            while self.lib.XPending(self.display):
-                self.lib.XNextEvent(self.display, ctypes.byref(event))
-                c = event.xclient
-                if (c.type == self.CLIENT_MESSAGE and c.message_type == self.protocols
-                        and c.data[0] == self.ping_atom and c.data[1] == self.pings
-                        and c.data[2] == int(window)):
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type != Xlib.X.ClientMessage or event.client_type != self.protocols:
+                    continue
+                data = event.data[1]
+                if (data[0] == self.ping_atom and data[1] == self.pings
+                        and data[2] == int(window)):
                     return True
             left = deadline - time.monotonic()
             if left <= 0:
                 return False
-            select.select([self.lib.XConnectionNumber(self.display)], [], [], left)
+            select.select([self.display.fileno()], [], [], left)
 
 
 _x = None
@@ -691,42 +659,23 @@ def send_close(window):
     x11().send_protocol(window, x11().delete)
 
 
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
 def screen_pixels(x, y, width, height):
     """The screen's pixels in a rectangle, as rows of (red, green, blue)."""
-    lib = ctypes.CDLL("libX11.so.6")
-    lib.XOpenDisplay.restype = ctypes.c_void_p
-    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    lib.XDefaultRootWindow.restype = ctypes.c_ulong
-    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    lib.XGetImage.restype = ctypes.POINTER(_XImage)
-    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = lib.XOpenDisplay(None)
-    if not display:
-        raise Failure("cannot open the display")
     try:
-        image = lib.XGetImage(display, lib.XDefaultRootWindow(display), x, y, width, height,
-                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
-        if not image or image.contents.bits_per_pixel != 32:
+        display = Xlib.display.Display()
+    except Xlib.error.DisplayError as e:
+        raise Failure("cannot open the display: %s" % e)
+    try:
+        image = display.screen().root.get_image(x, y, width, height, Xlib.X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        line = len(data) // height
+        if line < 4 * width:
             raise Failure("no 32-bit image of the screen")
-        info = image.contents
-        data = ctypes.string_at(info.data, info.bytes_per_line * height)
         # Little-endian 32-bit pixels: blue, green, red, unused.
-        return [[(data[row * info.bytes_per_line + 4 * col + 2],
-                  data[row * info.bytes_per_line + 4 * col + 1],
-                  data[row * info.bytes_per_line + 4 * col]) for col in range(width)]
-                for row in range(height)]
+        return [[(data[row * line + 4 * col + 2], data[row * line + 4 * col + 1],
+                  data[row * line + 4 * col]) for col in range(width)] for row in range(height)]
     finally:
-        lib.XCloseDisplay(display)
+        display.close()
 
 
 def icon_sizes(window):

@@ -3,6 +3,9 @@
 // can be replayed from its seed, which may come from the environment.
 #pragma once
 
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,12 +46,14 @@ enum class DigitCase { kLower, kUpper };
 
 // value written in base (2 to 16), without a prefix.
 inline std::string InBase(std::uint64_t value, std::uint64_t base, DigitCase digit_case) {
-  const char* digits = digit_case == DigitCase::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string out;
-  do {
-    out.insert(out.begin(), digits[value % base]);
-    value /= base;
-  } while (value != 0);
+  std::array<char, 64> digits{};
+  const auto end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), value, static_cast<int>(base))
+          .ptr;
+  std::string out(digits.data(), end);
+  if (digit_case == DigitCase::kUpper) {
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   return out;
 }
 

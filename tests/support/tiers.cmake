@@ -1,6 +1,7 @@
 # Every test tier is registered, whatever this machine or the other builds lack: a tier whose
 # prerequisites are missing reports Skipped with the reason (status 77 from tests/support/tier),
-# it never vanishes from CTest's summary.
+# it never vanishes from CTest's summary. A run of scripts/test fails on any skip but those that
+# tests/support/allowed-skips names, each for its one reason.
 #
 #   quillet_add_tier(NAME LABELS label...
 #                    [SKIP reason]                    known missing when configuring
@@ -62,7 +63,10 @@ endfunction()
 # tier's labels: quillet_add_gtest_tier(TARGET PREFIX LABELS label...).
 function(quillet_add_gtest_tier target prefix)
   cmake_parse_arguments(PARSE_ARGV 2 tier "" "" "LABELS")
-  gtest_discover_tests(${target} TEST_PREFIX "${prefix}." TEST_LIST ${target}_tests)
+  # A parameterised suite names its cases itself (a name generator): NO_PRETTY_VALUES keeps the
+  # printed parameter out of CTest's name.
+  gtest_discover_tests(${target} TEST_PREFIX "${prefix}." TEST_LIST ${target}_tests
+                       NO_PRETTY_VALUES)
   # The labels go on in a file that CTest reads after the discovered list: the discovery's own
   # PROPERTIES cannot carry a list (it would read "LABELS a b" as two properties).
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)

@@ -21,6 +21,7 @@
 #include "contract_user.h"
 #include "widgets/check_box.h"
 #include "widgets/edit.h"
+#include "widgets/form.h"
 #include "widgets/web/web.h"
 
 namespace {
@@ -102,7 +103,8 @@ class WebUser : public ContractUser {
   void Close() override {
     if (!Live()) return;
     int point[2] = {0, 0};
-    if (!qt_point(backend_.MainFormId(), 3, point)) {
+    widgets::Form* window = widgets::web::Backend::MainForm();
+    if (!window || !qt_point(widgets::web::IdOf(*window->Peer()), 3, point)) {
       ADD_FAILURE() << "no close box";
       return;
     }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "contract_form.h"
 #include "contract_user.h"
@@ -177,6 +179,27 @@ TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelWhereThereIsOneAndOkOnAnOkOnlyB
   }
 }
 
+// The layer says which form is the main window, the first created, and hands every box to it
+// as its owner: a form made later, whose peer the backend makes last, changes neither.
+TEST(MessageBox, TheFirstFormIsTheMainWindowAndOwnsEveryBox) {
+  widgets::headless::Backend backend;
+  std::vector<const widgets::Form*> owners;
+  backend.dismiss = [&owners](const widgets::MessageBoxRequest& request) {
+    owners.push_back(request.owner);
+    return widgets::headless::Dismissal{};
+  };
+  widgets::Application app(backend);
+  contract::TestForm* first = nullptr;
+  contract::TestForm* second = nullptr;
+  app.CreateForm(first);
+  app.CreateForm(second);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(app.MainForm(), first);
+  EXPECT_EQ(backend.Window(), first);
+  app.Dispatch([] { widgets::ShowMessage("from the second"); });
+  EXPECT_EQ(owners, (std::vector<const widgets::Form*>{first}));
+}
+
 // Whatever code a backend passes on, the rules see the named ones as they are and every other
 // as 0, on the way down and up alike.
 TEST(Keys, AnUnnamedCodeFromABackendReachesTheRulesAsZero) {
@@ -208,6 +231,55 @@ TEST(Keys, AnUnnamedCodeFromABackendReachesTheRulesAsZero) {
   }
   EXPECT_EQ(edit.down, seen);
   EXPECT_EQ(edit.up, seen);
+}
+
+// A handler may destroy its own field, and the field's peer with it, while the backend is still
+// in the native event that ran it: the layer tells the backend so, and no backend touches the
+// peer after that. The sanitizer build (asan.widgets) sees any use of it.
+TEST(PeerLifetime, AHandlerMayDestroyItsOwnField) {
+  struct Case {
+    const char* name;
+    void (*arm)(widgets::Edit& field, std::function<void()> destroy);
+    void (*act)(widgets::headless::User& user);
+  };
+  const Case cases[] = {
+      {"its typed-character handler, on a key",
+       [](widgets::Edit& field, std::function<void()> destroy) {
+         field.on_key_press = [destroy](widgets::Control*, char32_t&) { destroy(); };
+       },
+       [](widgets::headless::User& user) { user.Type("5"); }},
+      {"its editing done, on the release of Enter",
+       [](widgets::Edit& field, std::function<void()> destroy) {
+         field.on_editing_done = [destroy](widgets::Control*) { destroy(); };
+       },
+       [](widgets::headless::User& user) { user.Enter(); }},
+      {"its editing done, once Tab has moved the focus on",
+       [](widgets::Edit& field, std::function<void()> destroy) {
+         field.on_editing_done = [destroy](widgets::Control*) { destroy(); };
+       },
+       [](widgets::headless::User& user) { user.Tab(); }},
+  };
+  for (const Case& c : cases) {
+    widgets::headless::Backend backend;
+    widgets::Application app(backend);
+    contract::TestForm* form = nullptr;
+    app.CreateForm(form);
+    app.Run();
+    auto field = std::make_unique<widgets::Edit>();
+    field->SetName("doomed");
+    field->SetTabStop(true);
+    field->SetParent(form);
+    field->SetFocus();
+    ASSERT_EQ(backend.Focused(), field.get()) << c.name;
+    c.arm(*field, [&field] { field.reset(); });
+    widgets::headless::User user(backend);
+    c.act(user);
+    EXPECT_EQ(field, nullptr) << c.name;
+    // The window goes on: another field takes the focus (its text selected) and the typing.
+    form->inner->SetFocus();
+    user.Type("7");
+    EXPECT_EQ(form->inner->Text(), "7") << c.name;
+  }
 }
 
 // Records, in order, what the layer writes to the peers of the fields and boxes (as "name

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "widgets/application.h"
+#include "widgets/form.h"
 #include "widgets/gtk/gtk.h"
 #include "widgets/gtk/style.h"
 #include "widgets/scale.h"
@@ -183,7 +184,6 @@ bool Backend::HandleKeyPress(GtkWindow* window, const GdkEventKey& event) {
   const KeyCode key = KeyCodeOf(event);
   const ShiftState shift = ShiftOf(event.state);
   if (control->NativeKeyDown(key, shift)) return true;
-  if (ControlOf(focus) != control) return true;  // the layer has destroyed it meanwhile
   // What the key does beyond the layer is the control's: a field types its character.
   return dynamic_cast<NativeWidget&>(*control->Peer()).KeyPressed(event, key, shift);
 }
@@ -200,6 +200,16 @@ void Backend::Present(GtkWindow* window, guint32 time) {
   // that asks for it: the focus as of that action, not as of now. With no time at hand GTK
   // takes the time of the last input the program had.
   gtk_window_present_with_time(window, time ? time : gtk_get_current_event_time());
+}
+
+GtkWindow* Backend::WindowOf(const Form* form) {
+  ControlPeer* peer = form ? form->Peer() : nullptr;
+  return peer ? GTK_WINDOW(dynamic_cast<NativeWidget&>(*peer).Widget()) : nullptr;
+}
+
+GtkWindow* Backend::MainWindow() {
+  const Application* app = Application::Instance();
+  return WindowOf(app ? app->MainForm() : nullptr);
 }
 
 }  // namespace widgets::gtk

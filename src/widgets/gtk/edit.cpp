@@ -61,14 +61,10 @@ class EditPeer : public WidgetPeer<widgets::EditPeer> {
   bool KeyPressed(const GdkEventKey& event, KeyCode key, ShiftState shift) override {
     const char32_t c = CharOf(event, key, shift);
     if (c == 0) return false;
-    // Kept aside: a handler may destroy the field, and this peer with it.
-    GtkWidget* const widget = widget_;
-    const Backend& backend = backend_;
-    const Control* const control = &control_;
-    const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
-    if (backend.ControlOf(widget) != control) return true;
-    if (given == c) return false;
-    if (given != 0) TypeInto(GTK_ENTRY(widget), given);
+    const std::optional<char32_t> given = static_cast<Edit&>(control_).NativeChar(c);
+    if (!given) return true;  // the field went meanwhile
+    if (*given == c) return false;
+    if (*given != 0) TypeInto(GTK_ENTRY(widget_), *given);
     return true;
   }
 };

@@ -48,7 +48,6 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
     gtk_container_add(GTK_CONTAINER(widget_), GTK_WIDGET(area_));
     gtk_widget_show(GTK_WIDGET(area_));
     backend_.Register(widget_, form_);
-    backend_.SetMainWindow(window);
 
     g_signal_connect_after(widget_, "realize", G_CALLBACK(OnRealize), this);
     g_signal_connect(widget_, "delete-event", G_CALLBACK(OnDelete), this);
@@ -66,7 +65,6 @@ class FormPeer : public widgets::FormPeer, public NativeWidget {
   ~FormPeer() override {
     g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                          this);
-    if (backend_.MainWindow() == GTK_WINDOW(widget_)) backend_.SetMainWindow(nullptr);
     backend_.Unregister(widget_);
     gtk_widget_destroy(widget_);
     g_object_unref(widget_);

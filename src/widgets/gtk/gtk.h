@@ -47,8 +47,10 @@ class Backend : public widgets::Backend {
   void WakeForPosted() override;
   void ExitProcessNow(int status) override;
 
-  GtkWindow* MainWindow() const { return main_window_; }
-  void SetMainWindow(GtkWindow* window) { main_window_ = window; }
+  // The window of a form (null without one, or before its peer is made); the main window is
+  // that of the layer's main form (Application::MainForm).
+  static GtkWindow* WindowOf(const Form* form);
+  static GtkWindow* MainWindow();
 
   // Our controls by widget, so that focus and key events can name the control.
   void Register(GtkWidget* widget, Control& control) { controls_[widget] = &control; }
@@ -65,7 +67,7 @@ class Backend : public widgets::Backend {
   bool HandleKeyPress(GtkWindow* window, const GdkEventKey& event);
   void HandleKeyRelease(GtkWindow* window, const GdkEventKey& event);
 
-  // The window's font and the style's lengths at the application's scale (form.cpp).
+  // The window's font and the style's lengths at the application's scale (backend.cpp).
   void SetWindowScale(const Scale& scale);
   const Scale& WindowScale() const { return window_scale_; }
   // The size of the window's font at a scale, in pixels.
@@ -82,7 +84,6 @@ class Backend : public widgets::Backend {
   GMainLoop* loop_ = nullptr;
   bool quit_ = false;
   guint wake_source_ = 0;
-  GtkWindow* main_window_ = nullptr;
   GtkWidget* focus_moving_to_ = nullptr;
   GtkCssProvider* css_ = nullptr;
   Scale window_scale_;
@@ -90,7 +91,7 @@ class Backend : public widgets::Backend {
   double sheet_factor_ = 0;
   gulong resolution_handler_ = 0;
   // The boxes showing, the newest last: each is owned by the one before, the first by the
-  // main window.
+  // form that the layer names as its owner.
   std::vector<GtkWindow*> boxes_;
   std::unordered_map<GtkWidget*, Control*> controls_;
 };

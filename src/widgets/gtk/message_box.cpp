@@ -63,7 +63,7 @@ void OnEscape(GtkDialog* dialog, gpointer) {
 
 BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const bool ok_only = request.buttons == MessageBoxButtons::kOk;
-  GtkWindow* owner = boxes_.empty() ? main_window_ : boxes_.back();
+  GtkWindow* owner = !boxes_.empty() ? boxes_.back() : WindowOf(request.owner);
   if (owner && !gtk_widget_get_visible(GTK_WIDGET(owner))) owner = nullptr;
 
   GtkWidget* dialog = gtk_dialog_new();

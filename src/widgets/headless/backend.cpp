@@ -22,16 +22,23 @@ void Backend::MoveFocus(Control* to) {
   if (to && focused_ == to) to->NativeFocusIn();
 }
 
+Form* Backend::Window() {
+  const Application* app = Application::Instance();
+  Form* form = app ? app->MainForm() : nullptr;
+  return form && form->Peer() ? form : nullptr;
+}
+
 void Backend::SetWindowActive(bool active) {
-  if (!window_) return;
+  Form* window = Window();
+  if (!window) return;
   window_active_ = active;
   if (active) {
-    window_->NativeActivate(true);
+    window->NativeActivate(true);
     return;
   }
   // As on Windows: the window hears of its deactivation first, then the focused control
   // loses the focus to somewhere outside the window.
-  window_->NativeActivate(false);
+  window->NativeActivate(false);
   if (Control* from = focused_) {
     focused_ = nullptr;
     from->NativeFocusOut(nullptr);
@@ -40,7 +47,6 @@ void Backend::SetWindowActive(bool active) {
 
 void Backend::PeerDestroyed(Control& control) {
   if (focused_ == &control) focused_ = nullptr;
-  if (window_ == &control) window_ = nullptr;
 }
 
 void Backend::RunLoop() {

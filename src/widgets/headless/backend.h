@@ -59,7 +59,8 @@ class Backend : public widgets::Backend {
   // Native state, as a window system would hold it.
   Control* Focused() const { return focused_; }
   bool WindowActive() const { return window_active_; }
-  Form* Window() const { return window_; }
+  // The window: the layer's main form (Application::MainForm), once its peer is made.
+  static Form* Window();
   void MoveFocus(Control* to);
   void SetWindowActive(bool active);
   void PeerDestroyed(Control& control);
@@ -72,7 +73,6 @@ class Backend : public widgets::Backend {
  private:
   std::string executable_path_;
   std::deque<std::function<void()>> input_;
-  Form* window_ = nullptr;
   Control* focused_ = nullptr;
   bool window_active_ = false;
   bool initialized_ = false;

@@ -20,7 +20,7 @@ class CheckBoxPeer : public PeerBase<widgets::CheckBoxPeer> {
   // The user's toggle: the native state flips, then the layer hears of it.
   void Toggle();
   // Space released on the box toggles it.
-  void KeyLeft(bool pressed, KeyCode key, char32_t) override {
+  void ActOnKey(bool pressed, KeyCode key, char32_t) override {
     if (!pressed && key == keys::kSpace) Toggle();
   }
 

@@ -25,7 +25,7 @@ class PeerState {
   // What the native control does with a key that reached it and that the layer left to it
   // (pressed and not consumed, or released), with the character the key produces, 0 for none.
   // The peer may no longer exist when this returns.
-  virtual void KeyLeft(bool /*pressed*/, KeyCode /*key*/, char32_t /*c*/) {}
+  virtual void ActOnKey(bool /*pressed*/, KeyCode /*key*/, char32_t /*c*/) {}
 
  protected:
   virtual std::string OwnName() const { return {}; }

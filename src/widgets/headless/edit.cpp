@@ -81,17 +81,14 @@ void EditPeer::ApplyKey(KeyCode key) {
   }
 }
 
-void EditPeer::KeyLeft(bool pressed, KeyCode key, char32_t c) {
+void EditPeer::ActOnKey(bool pressed, KeyCode key, char32_t c) {
   if (!pressed) return;
   if (c == 0) {
     ApplyKey(key);
     return;
   }
-  auto& edit = static_cast<Edit&>(control_);
-  // A handler may destroy the field, and this peer with it.
-  if (const char32_t given = edit.NativeChar(c); given != 0 && edit.Peer() == this) {
-    ApplyChar(given);
-  }
+  const std::optional<char32_t> given = static_cast<Edit&>(control_).NativeChar(c);
+  if (given && *given != 0) ApplyChar(*given);
 }
 
 void EditPeer::Paste(const std::string& text) {

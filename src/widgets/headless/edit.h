@@ -29,7 +29,7 @@ class EditPeer : public PeerBase<widgets::EditPeer> {
   void PlaceCaretAtEnd();
   // A key pressed in the field: its character meets the layer and the field applies what it
   // gave back (ApplyChar); a key without one edits or moves (ApplyKey).
-  void KeyLeft(bool pressed, KeyCode key, char32_t c) override;
+  void ActOnKey(bool pressed, KeyCode key, char32_t c) override;
 
   std::string SelectedText() const;
 

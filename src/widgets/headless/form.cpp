@@ -17,7 +17,6 @@ class FormPeer : public PeerBase<widgets::FormPeer> {
 }  // namespace
 
 std::unique_ptr<widgets::FormPeer> Backend::CreateFormPeer(Form& form) {
-  window_ = &form;
   return std::make_unique<FormPeer>(*this, form);
 }
 

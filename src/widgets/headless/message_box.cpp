@@ -6,14 +6,16 @@
 namespace widgets::headless {
 
 // Dismissed by whoever the test sets. While it is up the box takes the activation and the focus
-// from the window, and gives them back when it closes, as a modal box does.
+// from its owner, the window, and gives them back when it closes, as a modal box does.
 BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   ++boxes_shown_;
   const Dismissal dismissal = dismiss ? dismiss(request) : Dismissal{};
 
-  const bool was_active = window_active_;
-  SetWindowActive(false);
-  if (was_active) SetWindowActive(true);
+  if (request.owner && request.owner == Window()) {
+    const bool was_active = window_active_;
+    SetWindowActive(false);
+    if (was_active) SetWindowActive(true);
+  }
 
   if (dismissal.by_enter) {
     QueueInput([this] {

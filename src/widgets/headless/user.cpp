@@ -43,7 +43,7 @@ void User::Deliver(KeyCode key, ShiftState shift, char32_t c) {
   // What the layer leaves of the key is the native control's, whatever its kind.
   const auto leave_to_peer = [&](Control& control, bool pressed) {
     if (!Live() || backend_.Focused() != &control) return;
-    if (auto* peer = dynamic_cast<PeerState*>(control.Peer())) peer->KeyLeft(pressed, key, c);
+    if (auto* peer = dynamic_cast<PeerState*>(control.Peer())) peer->ActOnKey(pressed, key, c);
   };
   if (!target->NativeKeyDown(key, shift)) leave_to_peer(*target, true);
   backend_.Pump();
@@ -52,8 +52,7 @@ void User::Deliver(KeyCode key, ShiftState shift, char32_t c) {
   if (!Live()) return;
   Control* released_on = backend_.Focused();
   if (!released_on || !backend_.WindowActive()) return;
-  released_on->NativeKeyUp(key, shift);
-  leave_to_peer(*released_on, false);
+  if (!released_on->NativeKeyUp(key, shift)) leave_to_peer(*released_on, false);
   backend_.Pump();
 }
 

@@ -159,10 +159,16 @@ Control* Backend::ControlOf(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
+Form* Backend::MainForm() {
+  const Application* app = Application::Instance();
+  return app ? app->MainForm() : nullptr;
+}
+
 void Backend::FitToViewport() {
   Application* app = Application::Instance();
-  if (!main_form_ || !app) return;
-  const Rect bounds = main_form_->Bounds();
+  const Form* main_form = MainForm();
+  if (!main_form) return;
+  const Rect bounds = main_form->Bounds();
   app->NativeScaleChanged(qw_fit_factor(bounds.width, bounds.height));
 }
 
@@ -218,7 +224,9 @@ void Backend::Handle(const Fact& fact) {
       page_focused_ = fact.kind == FactKind::kActivate;
       // While a dialog shows, it is the active window; the window is activated again when the
       // dialog closes, if the page still has the focus then.
-      if (!Modal() && main_form_) main_form_->NativeActivate(page_focused_);
+      if (Form* main_form = MainForm(); main_form && !Modal()) {
+        main_form->NativeActivate(page_focused_);
+      }
       return;
     case FactKind::kViewport:
       FitToViewport();
@@ -269,7 +277,7 @@ void Backend::Handle(const Fact& fact) {
 }
 
 void Backend::LeaveToPeer(Control* control, const Fact& fact) {
-  if (control && control->Peer()) dynamic_cast<NativeElement&>(*control->Peer()).Native(fact);
+  if (control && control->Peer()) dynamic_cast<NativeElement&>(*control->Peer()).ActOnFact(fact);
 }
 
 void Backend::ExitProcessNow(int status) {

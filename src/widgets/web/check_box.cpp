@@ -48,7 +48,7 @@ class CheckBoxPeer : public ElementPeer<widgets::CheckBoxPeer> {
 
   void SetChecked(bool checked) override { qw_box_set(id_, checked ? 1 : 0); }
 
-  void Native(const Fact& fact) override {
+  void ActOnFact(const Fact& fact) override {
     auto& box = static_cast<CheckBox&>(control_);
     if (fact.kind == FactKind::kBoxMouseDown) {
       // The primary button went down on the box: the layer hears of it, then the box takes the

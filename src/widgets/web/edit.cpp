@@ -70,21 +70,18 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
 
   void SelectAll() override { qw_field_select_all(id_); }
 
-  void Native(const Fact& fact) override {
+  void ActOnFact(const Fact& fact) override {
     switch (fact.kind) {
       case FactKind::kKeyDown: {
         // The keys whose character the browser does not type by itself (page.js cancelled
         // them): Enter, Backspace, Escape, Ctrl plus a letter. The others' characters come as
         // kChar facts.
         const std::optional<char32_t> c = FixedCharacterOf(fact.code, ShiftOf(fact.flags));
-        const int id = id_;  // this peer goes if a handler destroys its field
-        Backend& backend = backend_;
-        if (c && *c != 0 && !Type(*c)) return;
+        if (c && *c != 0 && !Type(*c)) return;  // the field went meanwhile
         // An editing key that came while others were queued (page.js kept it from the field):
         // the field applies it now, if it still has the focus.
-        if ((fact.flags & kApplyEditKey) != 0 && backend.FocusedControl() == &control_ &&
-            backend.ControlOf(id) == &control_) {
-          qw_field_edit_key(id, fact.code, fact.flags);
+        if ((fact.flags & kApplyEditKey) != 0 && backend_.FocusedControl() == &control_) {
+          qw_field_edit_key(id_, fact.code, fact.flags);
         }
         return;
       }
@@ -106,12 +103,9 @@ class EditPeer : public ElementPeer<widgets::EditPeer> {
   // deletes, other control characters do nothing, the rest replaces the selection). False
   // when the field went meanwhile.
   bool Type(char32_t c) {
-    const int id = id_;
-    Backend& backend = backend_;
-    Control* const self = &control_;
-    const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
-    if (backend.ControlOf(id) != self) return false;
-    if (given != 0) qw_field_type(id, static_cast<int>(given));
+    const std::optional<char32_t> given = static_cast<Edit&>(control_).NativeChar(c);
+    if (!given) return false;
+    if (*given != 0) qw_field_type(id_, static_cast<int>(*given));
     return true;
   }
 };

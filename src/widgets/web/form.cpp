@@ -64,14 +64,7 @@ class FormPeer : public ElementPeer<widgets::FormPeer> {
  public:
   FormPeer(Backend& backend, Form& form) : ElementPeer(backend, form) {
     qw_make_form(id_, form.GetBorderIcons().system_menu ? 1 : 0);
-    backend_.SetMainForm(&form);
-    backend_.SetMainFormId(id_);
     ShowCreated();
-  }
-  ~FormPeer() override {
-    if (backend_.MainForm() != &control_) return;
-    backend_.SetMainForm(nullptr);
-    backend_.SetMainFormId(0);
   }
 
   // The bounds give the client area's size; where it stands is the page's layout.

@@ -88,7 +88,7 @@ BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const int id = next_dialog++;
   // As on Windows: the window hears first that it is no longer active, then its control loses
   // the focus to the dialog's button.
-  if (main_form_ && !Modal()) main_form_->NativeActivate(false);
+  if (request.owner && !Modal()) request.owner->NativeActivate(false);
   dialogs_.push_back({id, DialogAnswer::kNone});
   qw_show_dialog(id, request.caption.data(), static_cast<int>(request.caption.size()),
                  request.text.data(), static_cast<int>(request.text.size()),
@@ -109,7 +109,7 @@ BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   std::erase_if(dialogs_, [&](const Dialog& d) { return d.id == id; });
   HandleNow();
   // The window is active again, and the focus goes back where it was.
-  if (main_form_ && !Modal() && page_focused_) main_form_->NativeActivate(true);
+  if (request.owner && !Modal() && page_focused_) request.owner->NativeActivate(true);
 
   switch (how) {
     case DialogAnswer::kOk:

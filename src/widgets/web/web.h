@@ -82,10 +82,9 @@ class Backend : public widgets::Backend {
   void Unregister(int id);
   Control* ControlOf(int id) const;
 
-  Form* MainForm() const { return main_form_; }
-  void SetMainForm(Form* form) { main_form_ = form; }
-  int MainFormId() const { return main_form_id_; }
-  void SetMainFormId(int id) { main_form_id_ = id; }
+  // The layer's main form (Application::MainForm), whose activation follows the page's focus
+  // and whose size the page fits; null while there is none.
+  static Form* MainForm();
 
   // One turn of the loop: the facts that the module's own calls brought, then posted work or
   // the next fact; waits (the module's one suspension) when there is nothing to do.
@@ -118,8 +117,6 @@ class Backend : public widgets::Backend {
   };
 
   std::unordered_map<int, Control*> controls_;
-  Form* main_form_ = nullptr;
-  int main_form_id_ = 0;
   Control* focused_ = nullptr;
   std::vector<Dialog> dialogs_;
   bool page_focused_ = false;
@@ -137,7 +134,7 @@ class NativeElement {
   // What the layer leaves to the native control, in the peer of its kind: a key-down that the
   // layer did not consume (on the focused control), a typed character (likewise), a box's press
   // and click, a field's composed text. The peer may no longer exist when this returns.
-  virtual void Native(const Fact& /*fact*/) {}
+  virtual void ActOnFact(const Fact& /*fact*/) {}
 
  protected:
   Backend& backend_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "widgets/application.h"
+#include "widgets/form.h"
 
 namespace widgets {
 
@@ -173,12 +174,18 @@ void Backend::RunLoop() {
   }
 }
 
+HWND Backend::MainWindow() const {
+  const Application* app = Application::Instance();
+  const Form* form = app ? app->MainForm() : nullptr;
+  return form && form->Peer() ? HandleOf(*form->Peer()) : nullptr;
+}
+
 void Backend::Quit() {
   // The program ends: its window leaves the screen at once, and what goes after it (the boxes
   // that the close handler freed, every control of the window) goes unseen, with nothing to
   // repaint.
   quitting_ = true;
-  if (main_window_) ShowWindow(main_window_, SW_HIDE);
+  if (const HWND main = MainWindow()) ShowWindow(main, SW_HIDE);
   PostQuitMessage(0);
 }
 

@@ -129,8 +129,7 @@ bool ControlWindow::KeyOrFocus(UINT message, WPARAM wparam, LRESULT& result) {
       return false;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      control_.NativeKeyUp(KeyOf(wparam), CurrentShiftState());
-      if (!IsWindow(hwnd)) {
+      if (control_.NativeKeyUp(KeyOf(wparam), CurrentShiftState())) {
         result = 0;
         return true;
       }
@@ -160,11 +159,12 @@ bool ControlWindow::ChildNotification(UINT message, WPARAM wparam, LPARAM lparam
 
 void Backend::SetTooltip(HWND control, const std::string& hint, bool relayed) {
   if (!tooltip_) {
-    if (hint.empty() || !main_window_) return;
+    const HWND main = MainWindow();
+    if (hint.empty() || !main) return;
     tooltip_ =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, main_window_, nullptr, instance_, nullptr);
+                        CW_USEDEFAULT, CW_USEDEFAULT, main, nullptr, instance_, nullptr);
     // A tooltip breaks its text at line breaks only once it has a maximum width, which grows
     // with the window's scale as the tooltip's font does.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetScale().Apply(600));

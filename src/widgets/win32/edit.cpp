@@ -61,9 +61,9 @@ class EditPeer : public WindowPeer<widgets::EditPeer> {
     }
     high_surrogate_ = 0;
 
-    const HWND hwnd = hwnd_;  // this peer goes if a handler destroys its field
-    const char32_t given = static_cast<Edit&>(control_).NativeChar(c);
-    if (given == 0 || !IsWindow(hwnd)) return 0;
+    const std::optional<char32_t> typed = static_cast<Edit&>(control_).NativeChar(c);
+    if (!typed || *typed == 0) return 0;
+    const char32_t given = *typed;
     if (given < 0x10000) return Default(WM_CHAR, given, lparam);
     Default(WM_CHAR, 0xD800 + ((given - 0x10000) >> 10), lparam);
     return Default(WM_CHAR, 0xDC00 + ((given - 0x10000) & 0x3FF), lparam);

@@ -26,10 +26,6 @@ class FormPeer : public WindowPeer<widgets::FormPeer> {
     // Created hidden, exactly where the description's bounds say (no default position, no
     // cascading), with its caption.
     CreateOurs(kFormClass, FormStyle(form), 0, nullptr, form.NativeBounds(), form.Caption());
-    backend_.SetMainWindow(hwnd_);
-  }
-  ~FormPeer() override {
-    if (backend_.MainWindow() == hwnd_) backend_.SetMainWindow(nullptr);
   }
 
   // The bounds are those of the client area, on the screen.

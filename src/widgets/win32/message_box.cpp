@@ -1,5 +1,6 @@
 #include "widgets/message_box.h"
 
+#include "widgets/form.h"
 #include "widgets/win32/win32.h"
 
 namespace widgets::win32 {
@@ -38,12 +39,13 @@ BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
   const std::wstring caption = Widen(request.caption);
   const std::wstring text = Widen(request.text);
   const bool ok_only = request.buttons == MessageBoxButtons::kOk;
+  const HWND owner = request.owner ? HandleOf(*request.owner->Peer()) : nullptr;
 
   TASKDIALOG_BUTTON ok_button{IDOK, L"&OK"};
   OkOnlyBox ok_only_box;
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof(config);
-  config.hwndParent = main_window_;
+  config.hwndParent = owner;
   config.hInstance = instance_;
   config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
   config.pszWindowTitle = caption.c_str();
@@ -64,7 +66,7 @@ BoxDismissal Backend::ShowMessageBox(const MessageBoxRequest& request) {
     // No task dialogs (common controls 6 missing): the classic box says the same.
     UINT style = ok_only ? MB_OK : MB_OKCANCEL;
     if (request.icon == MessageBoxIcon::kError) style |= MB_ICONERROR;
-    button = MessageBoxW(main_window_, text.c_str(), caption.c_str(), style);
+    button = MessageBoxW(owner, text.c_str(), caption.c_str(), style);
   }
   if (ok_only) return button == IDOK ? ok_only_box.closed_by : BoxDismissal::kEscape;
   // Windows answers IDCANCEL alike for the Cancel button, Escape and the close box.

@@ -110,8 +110,8 @@ class Backend : public widgets::Backend {
 
   HINSTANCE Instance() const { return instance_; }
   HFONT Font() const { return font_; }
-  HWND MainWindow() const { return main_window_; }
-  void SetMainWindow(HWND hwnd) { main_window_ = hwnd; }
+  // The window of the layer's main form (Application::MainForm); null while it has none.
+  HWND MainWindow() const;
 
   // Our controls' windows by handle, so that focus messages can name the other side and a
   // parent window can hand a child's notification to the child.
@@ -150,7 +150,6 @@ class Backend : public widgets::Backend {
   HFONT font_ = nullptr;
   HICON icon_large_ = nullptr;
   HICON icon_small_ = nullptr;
-  HWND main_window_ = nullptr;
   HWND tooltip_ = nullptr;
   HDC measuring_dc_ = nullptr;
   int check_width_ = 0;
