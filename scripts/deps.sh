@@ -63,6 +63,10 @@ QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-
 # Wayland compositor nested in the X display (Weston, its debug client for the scene) with the
 # Wayland clipboard's tools.
 QUILLET_TEST_PACKAGES+=(openbox weston wl-clipboard)
+# GNOME's compositor and window manager for the GTK tiers' GNOME desktops (*.mutter nested in the
+# X display, *.mutter-x11 on it): what the Debian package's users on GNOME run. Its readiness is
+# seen by Weston's client that lists a compositor's outputs (weston-info, in weston).
+QUILLET_TEST_PACKAGES+=(mutter)
 # The desktop's text scale for the GTK tiers: an XSETTINGS daemon, and X resources (xrdb); the
 # keyboard map (xmodmap) for the characters that the random sessions type.
 QUILLET_TEST_PACKAGES+=(xsettingsd x11-xserver-utils)

@@ -12,7 +12,8 @@ Needs a display and a D-Bus session of its own (tests/support/with-display gives
 runs on the desktop that QUILLET_DESKTOP names (tests/support/desktop): on the bare display the
 test gives a window the focus as a window manager would; on Wayland the program is a client of
 Weston, which is nested in the display: places come from Weston's scene graph, input goes to
-Weston's window. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
+Weston's window; under mutter (GNOME's compositor, nested too), which tells no one where it put
+a window, places are found on the screen. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
 scenario that ran passed.
 """
 
@@ -23,9 +24,11 @@ import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -46,7 +49,10 @@ except (ImportError, ValueError) as e:
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
-WAYLAND = DESKTOP == "wayland"
+# A Wayland compositor: Weston, or GNOME's mutter.
+WAYLAND = DESKTOP in ("wayland", "mutter")
+MUTTER = DESKTOP == "mutter"
+MUTTER_OUTPUT = (1280, 1024)  # its output's size (tests/support/desktop)
 ORIGIN = (535, 123)  # the client area's top-left corner on the screen
 
 
@@ -91,8 +97,10 @@ def toplevel(accessible):
 
 
 def origin(window):
-    """Where window's surface stands on Weston's output, once Weston shows it: a title names a
-    top-level window, a menu is the popup of the program's."""
+    """Where window's surface stands on the compositor's output, once it shows it: a title
+    names a top-level window, a menu is the popup of the program's."""
+    if MUTTER:
+        return mutter_origin(window)
     pid = window.get_process_id()
     role = "xdg_popup" if window.get_role() == Atspi.Role.WINDOW else "xdg_toplevel"
     title = None if role == "xdg_popup" else window.get_name()
@@ -105,6 +113,104 @@ def origin(window):
 
     place = wait_for(shown, "the %s %r in Weston's scene" % (role, title))
     return place[0], place[1]
+
+
+def frame_in_surface(window):
+    """The part of window's surface that is the window, inside the shadow that GTK draws round
+    it, as (x, y, width, height) in the surface: the title bar's width, from its top down to
+    the content's bottom and the content's margin below that, as wide as its margins beside."""
+    bars = [part for part in children(window) if is_title_bar(part, window)]
+    parts = [part.get_extents(Atspi.CoordType.WINDOW) for part in content(window)]
+    if len(bars) != 1 or not parts:
+        return None
+    bar = bars[0].get_extents(Atspi.CoordType.WINDOW)
+    bottom = max(e.y + e.height for e in parts) + min(e.x for e in parts) - bar.x
+    return (bar.x, bar.y, bar.width, bottom - bar.y)
+
+
+class Screen:
+    """One picture of the X screen, read as the sums of each pixel's red, green and blue."""
+
+    def __init__(self):
+        self.width, self.height, self.rows = screen_sums()
+
+    def at(self, x, y):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            return self.rows[y][x]
+        return None
+
+    def step(self, inside, outside):
+        """Whether the pixel at inside is a window's edge over the pixel at outside: the
+        shadow that GTK draws round a window makes what lies just outside it darker. A window
+        may stand at the screen's edge, or run off it."""
+        a, b = self.at(*inside), self.at(*outside)
+        return a is not None and (b is None or a - b >= 60)
+
+    def is_frame(self, x, y, width, height):
+        """Whether a window of that size stands at (x, y): its four edges, sampled along them.
+        A window taller than the screen runs off its bottom edge."""
+        right, bottom = x + width - 1, y + height - 1
+        for t in (0.25, 0.5, 0.75):
+            row, col = min(y + int(height * t), self.height - 2), x + int(width * t)
+            if not (self.step((x, row), (x - 1, row)) and self.step((right, row), (right + 1, row))
+                    and self.step((col, y), (col, y - 1)) and
+                    (bottom >= self.height - 1 or self.step((col, bottom), (col, bottom + 1)))):
+                return False
+        return True
+
+    def find_frame(self, width, height):
+        """The top-left corners of the windows of that size that the screen shows: for a window
+        that runs off the screen's bottom, its topmost edge."""
+        found = set()
+        for row in range(0, self.height, 3):
+            sums = self.rows[row]
+            for x in range(0, self.width - width + 1):
+                right = x + width - 1
+                # As step() has it, faster: this runs for every pixel of every third row.
+                if ((x == 0 or sums[x] - sums[x - 1] >= 60) and
+                        (right == self.width - 1 or sums[right] - sums[right + 1] >= 60) and
+                        x not in {f[0] for f in found}):
+                    col = x + width // 2
+                    for y in range(0, self.height - 1):
+                        if self.step((col, y), (col, y - 1)) and self.is_frame(x, y, width, height):
+                            found.add((x, y))
+                            break
+        return found
+
+
+_mutter_places = {}
+
+
+def mutter_origin(window):
+    """Where mutter shows window's surface on the screen. mutter tells no one where it put a
+    window: the window is found in a picture of the screen, as a person finds it, by its frame,
+    whose size and place in the surface the accessibility bus gives. Once found, a window stays
+    there until it changes its size (mutter moves none by itself), even where a box hides its
+    edges."""
+
+    def shown():
+        frame = frame_in_surface(window)
+        if frame is None:
+            return None
+        key = (window.get_process_id(), window.get_role(), window.get_name(), frame)
+        if key in _mutter_places:
+            return _mutter_places[key]
+        fx, fy, width, height = frame
+        found = Screen().find_frame(width, height)
+        if len(found) != 1:
+            return None
+        x, y = found.pop()
+        _mutter_places[key] = (x - fx, y - fy)
+        return _mutter_places[key]
+
+    return wait_for(shown, "%r on mutter's output" % window.get_name())
+
+
+def mutter_frame(window):
+    """window's frame on the screen under mutter, as (x, y, width, height)."""
+    x, y = mutter_origin(window)
+    fx, fy, width, height = frame_in_surface(window)
+    return (x + fx, y + fy, width, height)
 
 
 class Extents:
@@ -449,7 +555,17 @@ class Quillet(scenarios.Window):
 
     def wait_for_box(self):
         dialog = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
-        if WAYLAND:
+        if MUTTER:
+            # mutter puts a box, a window of its own with its own title bar, centred over the
+            # window that it belongs to (its parent, which the program gives it), in the upper
+            # part of it; a box wider than the room beside the window stays on the screen.
+            box, window = (mutter_frame(w) for w in (dialog, self.window))
+            centred = window[0] + (window[2] - box[2]) / 2
+            expect(abs(box[0] - max(0, min(centred, MUTTER_OUTPUT[0] - box[2]))) <= 1, True,
+                   "the box %r centred on the window %r" % (box, window))
+            expect(box[1] > window[1] and box[1] + box[3] < window[1] + window[3], True,
+                   "the box %r over the window %r" % (box, window))
+        elif WAYLAND:
             origin(dialog)
         else:
             # Mapped: the bare display's stand-in for a window manager can focus it.
@@ -729,6 +845,63 @@ def screen_pixels(x, y, width, height):
         lib.XCloseDisplay(display)
 
 
+def screen_image():
+    """The whole screen as (width, height, rows), each row its pixels' bytes: blue, green, red
+    and one unused, little-endian 32-bit pixels."""
+    lib = ctypes.CDLL("libX11.so.6")
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    lib.XDefaultScreen.argtypes = [ctypes.c_void_p]
+    lib.XDisplayWidth.argtypes = lib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    lib.XGetImage.restype = ctypes.POINTER(_XImage)
+    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = lib.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the display")
+    try:
+        screen = lib.XDefaultScreen(display)
+        width, height = lib.XDisplayWidth(display, screen), lib.XDisplayHeight(display, screen)
+        image = lib.XGetImage(display, lib.XDefaultRootWindow(display), 0, 0, width, height,
+                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image or image.contents.bits_per_pixel != 32:
+            raise Failure("no 32-bit image of the screen")
+        line = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, line * height)
+    finally:
+        lib.XCloseDisplay(display)
+    return width, height, [data[row * line:row * line + 4 * width] for row in range(height)]
+
+
+def screen_sums():
+    """The whole screen as (width, height, rows), each row the sums of its pixels' red, green
+    and blue."""
+    width, height, rows = screen_image()
+    return width, height, [list(map(sum, zip(row[0::4], row[1::4], row[2::4]))) for row in rows]
+
+
+def write_png(path):
+    """A picture of the whole screen into the PNG file at path."""
+    width, height, rows = screen_image()
+    raw = bytearray()
+    for row in rows:
+        rgb = bytearray(3 * width)
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+        raw += b"\0" + rgb
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2,
+                                                                   0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+
+
 def icon_sizes(window):
     """The sizes of the images in the window's _NET_WM_ICON."""
     text = xprop(window, "_NET_WM_ICON", "-len", str(1 << 24), "-f", "_NET_WM_ICON", "32c",
@@ -754,6 +927,10 @@ def scenario_start_state(q):
     expect(q.edt_1.get_description(), LONG_ADDRESS_HINT, "edt_1's hint, on two lines")
     expect(q.edt_4.get_description(), "CV Value", "edt_4's hint")
 
+    if MUTTER:
+        # Not made here: the window's app id (the desktop entry's name), which mutter tells no
+        # client and no tool. Weston's scene shows it (e2e.gtk.wayland).
+        return
     if WAYLAND:
         # The desktop entry's name: the desktop finds the window's name and icon by it.
         expect([v[:3] for v in scene(q.process.pid)],
@@ -865,7 +1042,20 @@ def paste(q, field, text):
                         return a
             return None
 
-        click(wait_for(paste_item, "the context menu's Paste"))
+        item = wait_for(paste_item, "the context menu's Paste")
+        if MUTTER:
+            # Where mutter put the menu, a popup without a frame to be found by, cannot be seen
+            # for sure: Paste is taken with the keys that go down the menu, and Enter.
+            def paste_selected():
+                if has_state(item, Atspi.StateType.SELECTED):
+                    return True
+                xdotool("key", "Down")
+                return False
+
+            wait_for(paste_selected, "Paste selected in the menu")
+            xdotool("key", "Return")
+        else:
+            click(item)
         pasted = before[:start] + text + before[end:]
         wait_for(lambda: text_of(accessible) == pasted, "%r pasted" % text)
         q.idle()
@@ -1041,9 +1231,8 @@ SCENARIOS = [
 def screenshot(directory, name):
     os.makedirs(directory, exist_ok=True)
     path = os.path.join(directory, name + ".png")
-    if shutil.which("import") and subprocess.run(["import", "-window", "root", path],
-                                                 timeout=WAIT).returncode == 0:
-        print("  screenshot: " + path)
+    write_png(path)
+    print("  screenshot: " + path)
 
 
 def main(argv):
@@ -1052,8 +1241,8 @@ def main(argv):
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
-    for tool in ("xdotool",) + (("weston-debug", "wl-copy") if WAYLAND else
-                                ("xclip", "xprop", "xsettingsd", "xrdb")):
+    for tool in ("xdotool",) + (("wl-copy",) if MUTTER else ("weston-debug", "wl-copy") if WAYLAND
+                                else ("xclip", "xprop", "xsettingsd", "xrdb")):
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
             return 2
