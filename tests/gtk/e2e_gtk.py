@@ -117,13 +117,14 @@ def origin(window):
 
 def frame_in_surface(window):
     """The part of window's surface that is the window, inside the shadow that GTK draws round
-    it, as (x, y, width, height) in the surface: the title bar's width, from its top down to
-    the content's bottom and the content's margin below that, as wide as its margins beside."""
-    bars = [part for part in children(window) if is_title_bar(part, window)]
-    parts = [part.get_extents(Atspi.CoordType.WINDOW) for part in content(window)]
-    if len(bars) != 1 or not parts:
+    it, as (x, y, width, height) in the surface: the title bar's width (the topmost part, which
+    GTK draws), from its top down to the content's bottom and the content's margin below that,
+    as wide as its margins beside."""
+    parts = sorted((part.get_extents(Atspi.CoordType.WINDOW) for part in children(window)),
+                   key=lambda e: e.y)
+    if len(parts) < 2:
         return None
-    bar = bars[0].get_extents(Atspi.CoordType.WINDOW)
+    bar, parts = parts[0], parts[1:]
     bottom = max(e.y + e.height for e in parts) + min(e.x for e in parts) - bar.x
     return (bar.x, bar.y, bar.width, bottom - bar.y)
 

@@ -6,7 +6,10 @@
 // manager gives a window that shows the focus, the test gives it, as one would. On Wayland the
 // program is a client of Weston nested in the X display: the same XTest input goes into Weston's
 // window there, a window's place comes from Weston's scene graph (weston-debug), another program
-// is one of Weston's demo clients, and the close box is the one GTK draws in the title bar.
+// is one of Weston's demo clients, and the close box is the one GTK draws in the title bar. Under
+// GNOME's mutter, nested the same way, which tells no one where it put a window, the window is
+// found on the screen by its frame, and the other program's window is a new one each time (mutter
+// gives a new window the focus).
 //
 // The test drives the loop itself: after each action it waits until the program has handled
 // the input, lets the display catch up (a round trip to the server, then everything that came
@@ -154,6 +157,11 @@ class GtkUser : public ContractUser {
     if (!Live()) return;
     if (Wayland()) {
       // A window of another Wayland client, which Weston activates as it shows.
+      if (Mutter() && other_program_ > 0) {
+        kill(other_program_, SIGTERM);
+        waitpid(other_program_, nullptr, 0);
+        other_program_ = 0;
+      }
       if (other_program_ <= 0) {
         gchar* argv[] = {const_cast<gchar*>("weston-simple-shm"), nullptr};
         if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
@@ -250,6 +258,10 @@ class GtkUser : public ContractUser {
 
  private:
   static bool Wayland() { return !GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
+  static bool Mutter() {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return desktop && std::string(desktop) == "mutter";
+  }
   // The X display that takes the user's input: GDK's own, or on Wayland the one that Weston's
   // window stands on (DISPLAY).
   static Display* X() {
@@ -328,6 +340,102 @@ class GtkUser : public ContractUser {
     return false;
   }
   bool Live() const { return !backend_.exited; }
+
+  // Where mutter shows the surface of window (a top-level one of ours). mutter tells no one
+  // where it put a window: the window is found in a picture of the screen by its frame, the
+  // title bar GTK draws and the content below it, whose edges are lighter than the shadow GTK
+  // draws round them. Once found, a window stays there while its size does (mutter moves none
+  // by itself), even where a box hides its edges.
+  bool MutterOrigin(GtkWidget* window, int& x, int& y) {
+    GtkWidget* bar = Find(window, [](GtkWidget* w) -> bool { return GTK_IS_HEADER_BAR(w); });
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (!bar || !child) return false;
+    GtkAllocation b;
+    GtkAllocation c;
+    gtk_widget_get_allocation(bar, &b);
+    gtk_widget_get_allocation(child, &c);
+    // In the surface: the title bar's width, from its top to the content's bottom and its
+    // margin below that, as wide as its margins beside.
+    const int fx = b.x;
+    const int fy = b.y;
+    const int width = b.width;
+    const int height = c.y + c.height + (c.x - b.x) - b.y;
+    for (const MutterPlace& place : mutter_places_) {
+      if (place.window == window && place.width == width && place.height == height) {
+        x = place.x;
+        y = place.y;
+        return true;
+      }
+    }
+    const Window root = DefaultRootWindow(X());
+    const int screen_width = DisplayWidth(X(), DefaultScreen(X()));
+    const int screen_height = DisplayHeight(X(), DefaultScreen(X()));
+    XImage* image = XGetImage(X(), root, 0, 0, static_cast<unsigned>(screen_width),
+                              static_cast<unsigned>(screen_height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    std::vector<int> sums(static_cast<std::size_t>(screen_width * screen_height));
+    const auto at = [&](int col, int row) -> int& {
+      return sums[static_cast<std::size_t>(row * screen_width + col)];
+    };
+    for (int row = 0; row < screen_height; ++row) {
+      for (int col = 0; col < screen_width; ++col) {
+        const unsigned long pixel = XGetPixel(image, col, row);
+        at(col, row) =
+            static_cast<int>((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff));
+      }
+    }
+    XDestroyImage(image);
+    // Whether the pixel at (ix, iy) is an edge over the one at (ox, oy), which may be off the
+    // screen (a window at its edge, or running off it).
+    const auto step = [&](int ix, int iy, int ox, int oy) {
+      if (ix < 0 || iy < 0 || ix >= screen_width || iy >= screen_height) return false;
+      if (ox < 0 || oy < 0 || ox >= screen_width || oy >= screen_height) return true;
+      return at(ix, iy) - at(ox, oy) >= 60;
+    };
+    const auto is_frame = [&](int left, int top) {
+      const int right = left + width - 1;
+      const int bottom = top + height - 1;
+      for (const double t : {0.25, 0.5, 0.75}) {
+        const int row = std::min(top + static_cast<int>(height * t), screen_height - 2);
+        const int col = left + static_cast<int>(width * t);
+        if (!step(left, row, left - 1, row) || !step(right, row, right + 1, row) ||
+            !step(col, top, col, top - 1) ||
+            (bottom < screen_height - 1 && !step(col, bottom, col, bottom + 1))) {
+          return false;
+        }
+      }
+      return true;
+    };
+    std::vector<std::pair<int, int>> found;
+    for (int row = 0; row < screen_height; row += 3) {
+      for (int left = 0; left + width <= screen_width; ++left) {
+        if (!step(left, row, left - 1, row) || !step(left + width - 1, row, left + width, row) ||
+            std::any_of(found.begin(), found.end(), [&](auto& f) { return f.first == left; })) {
+          continue;
+        }
+        // The topmost: a window that runs off the screen's bottom has more.
+        for (int top = 0; top < screen_height - 1; ++top) {
+          if (step(left + width / 2, top, left + width / 2, top - 1) && is_frame(left, top)) {
+            found.emplace_back(left, top);
+            break;
+          }
+        }
+      }
+    }
+    if (found.size() != 1) return false;
+    x = found[0].first - fx;
+    y = found[0].second - fy;
+    mutter_places_.push_back({window, width, height, x, y});
+    return true;
+  }
+  struct MutterPlace {
+    GtkWidget* window;
+    int width;
+    int height;
+    int x;
+    int y;
+  };
+  std::vector<MutterPlace> mutter_places_;
 
   // The bare display's stand-in for a window manager: a window of ours that shows gets the
   // focus once it is on the screen.
@@ -475,7 +583,14 @@ class GtkUser : public ContractUser {
     gtk_widget_translate_coordinates(widget, top, x, y, &in_top_x, &in_top_y);
     int origin_x = 0;
     int origin_y = 0;
-    if (Wayland()) {
+    if (Mutter()) {
+      WaitShown(top);
+      if (!WaitUntil([&] { return MutterOrigin(top, origin_x, origin_y); })) {
+        ADD_FAILURE() << "the window " << gtk_window_get_title(GTK_WINDOW(top))
+                      << " is not on mutter's output";
+        return;
+      }
+    } else if (Wayland()) {
       WaitShown(top);
       const std::string title = gtk_window_get_title(GTK_WINDOW(top));
       if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
@@ -484,8 +599,37 @@ class GtkUser : public ContractUser {
       }
     } else {
       gdk_window_get_origin(gtk_widget_get_window(top), &origin_x, &origin_y);
+      // mutter takes a while to take a closed box's frame off the screen, and a click there
+      // meets the frame: a person waits until the window shows where they click.
+      if (MutterX11()) {
+        const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(top));
+        const int at_x = origin_x + in_top_x;
+        const int at_y = origin_y + in_top_y;
+        if (!WaitUntil([&] { return ShowsAt(xid, at_x, at_y); })) {
+          ADD_FAILURE() << "another window stays over " << gtk_window_get_title(GTK_WINDOW(top));
+        }
+      }
     }
     ClickAtScreen(origin_x + in_top_x, origin_y + in_top_y);
+  }
+  static bool MutterX11() {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return desktop && std::string(desktop) == "mutter-x11";
+  }
+  // Whether window is what the screen shows at (x, y): a window of its own, or in its frame.
+  static bool ShowsAt(Window window, int x, int y) {
+    Window at = DefaultRootWindow(X());
+    for (;;) {
+      if (at == window) return true;
+      int in_x = 0;
+      int in_y = 0;
+      Window child = 0;
+      if (!XTranslateCoordinates(X(), DefaultRootWindow(X()), at, x, y, &in_x, &in_y, &child) ||
+          child == 0) {
+        return false;
+      }
+      at = child;
+    }
   }
   // A click in the first moments of a surface may be lost: it waits until Weston has shown the
   // window's last frame, which it says by the callback that GTK waits for before it paints the
