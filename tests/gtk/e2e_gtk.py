@@ -1019,6 +1019,19 @@ def paste(q, field, text):
         # it (Weston has no clipboard manager's protocol), as every reader would: none is used.
         subprocess.run(["wl-copy"], input=text.encode(), check=True, timeout=WAIT)
         clipboard = None
+        if MUTTER:
+            # mutter gives wl-copy's window the focus, and the window back its own later: the
+            # right click waits for it, as a person would, lest it be what brings the focus back.
+            wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE) and
+                     has_state(accessible, Atspi.StateType.FOCUSED), "the window's focus back")
+            q.idle()
+            # The field may come back without its selection (the first time the focus goes away
+            # and back in a process, here): a person selects the text again.
+            if end > start and selected_text(accessible) != before[start:end]:
+                if (start, end) != (0, len(before)):
+                    raise Failure("the field lost its selection to wl-copy's window")
+                xdotool("key", "--delay", "50", "End", "shift+Home")
+                wait_for(lambda: selected_text(accessible) == before, "the field's text selected")
     else:
         clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -1046,14 +1059,20 @@ def paste(q, field, text):
         item = wait_for(paste_item, "the context menu's Paste")
         if MUTTER:
             # Where mutter put the menu, a popup without a frame to be found by, cannot be seen
-            # for sure: Paste is taken with the keys that go down the menu, and Enter.
-            def paste_selected():
-                if has_state(item, Atspi.StateType.SELECTED):
-                    return True
-                xdotool("key", "Down")
-                return False
+            # for sure: Paste is taken with the key that goes down the menu, one item at a time
+            # (each press once the menu shows the last), and Enter.
+            items = [a for a in descendants(toplevel(item)) if a.get_role() == Atspi.Role.MENU_ITEM]
 
-            wait_for(paste_selected, "Paste selected in the menu")
+            def selected():
+                return [a.get_name() for a in items if has_state(a, Atspi.StateType.SELECTED)]
+
+            for _ in items:
+                now = selected()
+                if now == ["Paste"]:
+                    break
+                xdotool("key", "Down")
+                wait_for(lambda: selected() not in ([], now), "the next item selected")
+            expect(selected(), ["Paste"], "the menu's selected item")
             xdotool("key", "Return")
         else:
             click(item)
