@@ -13,8 +13,8 @@ runs on the desktop that QUILLET_DESKTOP names (tests/support/desktop): on the b
 test gives a window the focus as a window manager would; on Wayland the program is a client of
 Weston, which is nested in the display: places come from Weston's scene graph, input goes to
 Weston's window; under mutter (GNOME's compositor, nested too), which tells no one where it put
-a window, places are found on the screen. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
-scenario that ran passed.
+a window, places are found on the screen. DIR gets a screenshot of every failing scenario.
+Exit status 0 only if every scenario that ran passed.
 """
 
 import argparse
