@@ -46,7 +46,10 @@ except (ImportError, ValueError) as e:
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
-WAYLAND = DESKTOP == "wayland"
+# A Wayland client: of Weston, or of KWin (kwin). KWin as the X11 window manager (kwin-x11) is
+# a window manager as Openbox is.
+WAYLAND = DESKTOP in ("wayland", "kwin")
+KWIN = DESKTOP == "kwin"
 ORIGIN = (535, 123)  # the client area's top-left corner on the screen
 
 
@@ -81,6 +84,28 @@ def scene(pid):
     return views
 
 
+def kwin_window(window):
+    """KWin's window for window (a frame, a dialog, a menu's window), once KWin shows it: KWin
+    knows a window by its process and caption (spaces run together, and " <2>" after it when
+    another window has it too); a menu is the topmost window of the process without one."""
+    import kwin_windows
+
+    pid = window.get_process_id()
+    caption = "" if window.get_role() == Atspi.Role.WINDOW else " ".join(window.get_name().split())
+
+    def shown():
+        found = [w for w in kwin_windows.windows() if w.pid == pid and
+                 (w.caption == caption or caption and w.caption.startswith(caption + " <"))]
+        return found[-1] if found else None
+
+    return wait_for(shown, "the window %r in KWin" % caption)
+
+
+def kwin_not_made(step, reason):
+    """A step of a scenario that cannot be made on KWin, said by name with its reason."""
+    print("  [ NOT MADE ] on KWin: %s: %s" % (step, reason), flush=True)
+
+
 def toplevel(accessible):
     """The window that accessible is in: a frame, a dialog, a menu's window."""
     while True:
@@ -92,7 +117,9 @@ def toplevel(accessible):
 
 def origin(window):
     """Where window's surface stands on Weston's output, once Weston shows it: a title names a
-    top-level window, a menu is the popup of the program's."""
+    top-level window, a menu is the popup of the program's. On KWin, KWin's."""
+    if KWIN:
+        return kwin_window(window).buffer[:2]
     pid = window.get_process_id()
     role = "xdg_popup" if window.get_role() == Atspi.Role.WINDOW else "xdg_toplevel"
     title = None if role == "xdg_popup" else window.get_name()
@@ -514,7 +541,14 @@ class Quillet(scenarios.Window):
     def close_frame(self, window):
         """The window's close box: the window manager's message to it, or on Wayland the
         button of the title bar that GTK draws."""
-        if WAYLAND:
+        if KWIN:
+            # KWin draws the title bar (GTK asks it to, by KDE's server-side decoration): its
+            # close box is the last of its buttons, a square as high as the bar.
+            w = kwin_window(window)
+            bar = w.buffer[1] - w.frame[1]
+            xdotool("mousemove", w.frame[0] + w.frame[2] - bar // 2, w.frame[1] + bar // 2,
+                    "click", 1)
+        elif WAYLAND:
             click(close_box(window))
         else:
             send_close(self.window_id(window.get_name()))
@@ -754,6 +788,20 @@ def scenario_start_state(q):
     expect(q.edt_1.get_description(), LONG_ADDRESS_HINT, "edt_1's hint, on two lines")
     expect(q.edt_4.get_description(), "CV Value", "edt_4's hint")
 
+    if KWIN:
+        kwin_not_made("the client area's place on the screen %r" % (ORIGIN,),
+                      "a Wayland client cannot ask for a place; KWin places the window")
+        import kwin_windows
+
+        shown = [w for w in kwin_windows.windows() if w.pid == q.process.pid]
+        # The desktop entry's name: the desktop finds the window's name and icon by it.
+        expect([(w.caption, w.app_id) for w in shown], [(" ".join(TITLE.split()),
+                                                         "org.quillet.quillet")],
+               "the window's caption and app id in KWin")
+        x, y, width, height = shown[0].frame
+        expect(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024, True,
+               "the window with its title bar on KWin's 1280x1024 output: %r" % (shown[0].frame,))
+        return
     if WAYLAND:
         # The desktop entry's name: the desktop finds the window's name and icon by it.
         expect([v[:3] for v in scene(q.process.pid)],
@@ -856,6 +904,7 @@ def paste(q, field, text):
 
             wait_for(clipboard_holds, "the clipboard to hold %r" % text)
         click(accessible, button=3)
+        opened = time.monotonic()
 
         def paste_item():
             q.app.clear_cache()
@@ -865,7 +914,12 @@ def paste(q, field, text):
                         return a
             return None
 
-        click(wait_for(paste_item, "the context menu's Paste"))
+        item = wait_for(paste_item, "the context menu's Paste")
+        # GTK's menu takes a release of the button within half a second of its opening for the
+        # end of the click that opened it, and activates nothing; a person's click on an item
+        # comes later than that (KWin shows the menu fast enough for the test's to come sooner).
+        time.sleep(max(0.0, opened + 0.6 - time.monotonic()))
+        click(item)
         pasted = before[:start] + text + before[end:]
         wait_for(lambda: text_of(accessible) == pasted, "%r pasted" % text)
         q.idle()
@@ -1052,8 +1106,10 @@ def main(argv):
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
-    for tool in ("xdotool",) + (("weston-debug", "wl-copy") if WAYLAND else
-                                ("xclip", "xprop", "xsettingsd", "xrdb")):
+    tools = (("weston-debug", "wl-copy") if WAYLAND else ("xclip", "xprop", "xsettingsd", "xrdb"))
+    if KWIN:
+        tools = ("wl-copy", "dbus-send")
+    for tool in ("xdotool",) + tools:
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
             return 2
