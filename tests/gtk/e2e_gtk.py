@@ -801,6 +801,9 @@ def scenario_start_state(q):
         x, y, width, height = shown[0].frame
         expect(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024, True,
                "the window with its title bar on KWin's 1280x1024 output: %r" % (shown[0].frame,))
+        # Not sizeable: GTK gives the window's size as its least and greatest. No maximise; a
+        # Wayland client cannot ask KWin to leave out its minimise button.
+        expect(shown[0].actions, ["close", "minimise"], "what KWin lets the user do")
         return
     if WAYLAND:
         # The desktop entry's name: the desktop finds the window's name and icon by it.

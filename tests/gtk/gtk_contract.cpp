@@ -203,8 +203,9 @@ class GtkUser : public ContractUser {
       // The user clicks the title bar that KWin draws, in its middle (its ends hold buttons).
       // The click is KWin's: the window hears only of its activation.
       KwinWindow window;
-      if (!WaitUntil([&] { return FindKwinWindow(gtk_window_get_title(backend_.MainWindow()),
-                                                 window); })) {
+      if (!WaitUntil([&] {
+            return FindKwinWindow(gtk_window_get_title(backend_.MainWindow()), window);
+          })) {
         ADD_FAILURE() << "the window is not among KWin's";
         return;
       }
@@ -395,9 +396,9 @@ class GtkUser : public ContractUser {
       KwinWindow w;
       int active = 0;
       int read = 0;
-      if (std::sscanf(line.c_str(), "%d\t%d\t%d,%d,%d,%d\t%d,%d,%d,%d\t%*[^\t]\t%n", &w.pid,
-                      &active, &w.frame[0], &w.frame[1], &w.frame[2], &w.frame[3], &w.buffer[0],
-                      &w.buffer[1], &w.buffer[2], &w.buffer[3], &read) == 10 &&
+      if (std::sscanf(line.c_str(), "%d\t%d\t%d,%d,%d,%d\t%d,%d,%d,%d\t%*[^\t]\t%*[^\t]\t%n",
+                      &w.pid, &active, &w.frame[0], &w.frame[1], &w.frame[2], &w.frame[3],
+                      &w.buffer[0], &w.buffer[1], &w.buffer[2], &w.buffer[3], &read) == 10 &&
           read > 0) {
         w.caption = line.substr(static_cast<std::size_t>(read));
         windows.push_back(w);

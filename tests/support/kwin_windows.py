@@ -5,11 +5,14 @@ tool learns it. A script of ours is loaded into KWin (org.kde.KWin /Scripting), 
 every window back to us over the bus; it is unloaded afterwards.
 
     kwin_windows.py           prints one line per window, from the bottom of the stack up,
-                              tab-separated: PID ACTIVE FRAME BUFFER APP_ID CAPTION
+                              tab-separated: PID ACTIVE FRAME BUFFER ACTIONS APP_ID CAPTION
                               ACTIVE 1 or 0; FRAME and BUFFER x,y,width,height on the output
                               (the frame takes in KWin's title bar and borders, the buffer is
-                              the client's surface); APP_ID the desktop entry's name that the
-                              window gives; CAPTION as KWin shows it (spaces run together)
+                              the client's surface); ACTIONS what KWin lets the user do with
+                              the window, of close, minimise, maximise and resize, comma-
+                              separated ("-" for none); APP_ID the desktop entry's name that the
+                              window gives ("-" for none); CAPTION as KWin shows it
+                              (spaces run together)
     kwin_windows.py --cursor  prints where KWin has the pointer: x,y
 
 Imported, windows() gives the same as a list of Window, cursor() the pointer's place. Needs the session bus of the KWin it
@@ -52,8 +55,12 @@ var clients = workspace.clientList().slice().sort(function(a, b) {
 function rect(r) { return [r.x, r.y, r.width, r.height].map(Math.round).join(","); }
 for (var i = 0; i < clients.length; ++i) {
   var c = clients[i];
+  var actions = [["close", c.closeable], ["minimise", c.minimizable],
+                 ["maximise", c.maximizable], ["resize", c.resizeable]].filter(function(a) {
+    return a[1];
+  }).map(function(a) { return a[0]; }).join(",");
   lines.push([c.pid, c.active ? 1 : 0, rect(c.frameGeometry), rect(c.bufferGeometry),
-              c.desktopFileName, c.caption].map(function(v) {
+              actions || "-", c.desktopFileName || "-", c.caption].map(function(v) {
                 return String(v).replace(/[\\t\\n]/g, " ");
               }).join("\\t"));
 }
@@ -63,7 +70,9 @@ report(lines.join("\\n"));
 
 class Window:
     def __init__(self, line):
-        pid, active, frame, buffer, self.app_id, self.caption = line.split("\t", 5)
+        pid, active, frame, buffer, actions, self.app_id, self.caption = line.split("\t", 6)
+        self.actions = [] if actions == "-" else actions.split(",")
+        self.app_id = "" if self.app_id == "-" else self.app_id
         self.pid = int(pid)
         self.active = active == "1"
         self.frame = tuple(int(n) for n in frame.split(","))
@@ -148,7 +157,8 @@ def main(argv):
         return 1
     for w in found:
         print("\t".join([str(w.pid), "1" if w.active else "0", ",".join(map(str, w.frame)),
-                         ",".join(map(str, w.buffer)), w.app_id, w.caption]))
+                         ",".join(map(str, w.buffer)), ",".join(w.actions) or "-",
+                         w.app_id or "-", w.caption]))
     return 0
 
 
