@@ -12,8 +12,10 @@ Needs a display and a D-Bus session of its own (tests/support/with-display gives
 runs on the desktop that QUILLET_DESKTOP names (tests/support/desktop): on the bare display the
 test gives a window the focus as a window manager would; on Wayland the program is a client of
 Weston, which is nested in the display: places come from Weston's scene graph, input goes to
-Weston's window. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
-scenario that ran passed.
+Weston's window; on KWin (kwin) the same, places asked of KWin (tests/support/kwin_windows.py)
+and the close box KWin's; under kwin_x11 (kwin-x11) as under any window manager. A step that
+cannot be made on a desktop is named in the output, with why. DIR gets a screenshot of every
+failing scenario. Exit status 0 only if every scenario that ran passed.
 """
 
 import argparse
