@@ -67,6 +67,11 @@ QUILLET_TEST_PACKAGES+=(openbox weston wl-clipboard)
 # X display, *.mutter-x11 on it): what the Debian package's users on GNOME run. Its readiness is
 # seen by Weston's client that lists a compositor's outputs (weston-info, in weston).
 QUILLET_TEST_PACKAGES+=(mutter)
+# KDE's compositor for the kwin tiers (tests/support/desktop): KWin nested in the X display as a
+# Wayland compositor (kwin-wayland) and as the X11 window manager of KDE's session on X11
+# (kwin-x11), with the Breeze title bars that KWin draws for GTK's windows (kwin-style-breeze:
+# without a decoration plugin KWin draws none, and there is no close box to click).
+QUILLET_TEST_PACKAGES+=(kwin-wayland kwin-x11 kwin-style-breeze)
 # The desktop's text scale for the GTK tiers: an XSETTINGS daemon, and X resources (xrdb); the
 # keyboard map (xmodmap) for the characters that the random sessions type.
 QUILLET_TEST_PACKAGES+=(xsettingsd x11-xserver-utils)

@@ -13,8 +13,11 @@ runs on the desktop that QUILLET_DESKTOP names (tests/support/desktop): on the b
 test gives a window the focus as a window manager would; on Wayland the program is a client of
 Weston, which is nested in the display: places come from Weston's scene graph, input goes to
 Weston's window; under mutter (GNOME's compositor, nested too), which tells no one where it put
-a window, places are found on the screen. DIR gets a screenshot of every failing scenario.
-Exit status 0 only if every scenario that ran passed.
+a window, places are found on the screen; on KWin (kwin) as on Weston, places asked of KWin
+(tests/support/kwin_windows.py) and the close box KWin's; under mutter-x11 and kwin_x11
+(kwin-x11) as under any window manager. A step that cannot be made on a desktop is named in the
+output, with why. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
+scenario that ran passed.
 """
 
 import argparse
@@ -49,10 +52,12 @@ except (ImportError, ValueError) as e:
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
-# A Wayland compositor: Weston, or GNOME's mutter.
-WAYLAND = DESKTOP in ("wayland", "mutter")
+# A Wayland client: of Weston, of GNOME's mutter, or of KDE's KWin (kwin). mutter and KWin as the
+# X11 window manager (mutter-x11, kwin-x11) are window managers as Openbox is.
+WAYLAND = DESKTOP in ("wayland", "mutter", "kwin")
 MUTTER = DESKTOP == "mutter"
 MUTTER_OUTPUT = (1280, 1024)  # its output's size (tests/support/desktop)
+KWIN = DESKTOP == "kwin"
 ORIGIN = (535, 123)  # the client area's top-left corner on the screen
 
 
@@ -87,6 +92,28 @@ def scene(pid):
     return views
 
 
+def kwin_window(window):
+    """KWin's window for window (a frame, a dialog, a menu's window), once KWin shows it: KWin
+    knows a window by its process and caption (spaces run together, and " <2>" after it when
+    another window has it too); a menu is the topmost window of the process without one."""
+    import kwin_windows
+
+    pid = window.get_process_id()
+    caption = "" if window.get_role() == Atspi.Role.WINDOW else " ".join(window.get_name().split())
+
+    def shown():
+        found = [w for w in kwin_windows.windows() if w.pid == pid and
+                 (w.caption == caption or caption and w.caption.startswith(caption + " <"))]
+        return found[-1] if found else None
+
+    return wait_for(shown, "the window %r in KWin" % caption)
+
+
+def not_made(step, reason):
+    """A step of a scenario that cannot be made on this desktop, said by name with its reason."""
+    print("  [ NOT MADE ] on %s: %s: %s" % (DESKTOP, step, reason), flush=True)
+
+
 def toplevel(accessible):
     """The window that accessible is in: a frame, a dialog, a menu's window."""
     while True:
@@ -98,9 +125,12 @@ def toplevel(accessible):
 
 def origin(window):
     """Where window's surface stands on the compositor's output, once it shows it: a title
-    names a top-level window, a menu is the popup of the program's."""
+    names a top-level window, a menu is the popup of the program's. On mutter found on the
+    screen, on KWin asked of KWin."""
     if MUTTER:
         return mutter_origin(window)
+    if KWIN:
+        return kwin_window(window).buffer[:2]
     pid = window.get_process_id()
     role = "xdg_popup" if window.get_role() == Atspi.Role.WINDOW else "xdg_toplevel"
     title = None if role == "xdg_popup" else window.get_name()
@@ -631,7 +661,14 @@ class Quillet(scenarios.Window):
     def close_frame(self, window):
         """The window's close box: the window manager's message to it, or on Wayland the
         button of the title bar that GTK draws."""
-        if WAYLAND:
+        if KWIN:
+            # KWin draws the title bar (GTK asks it to, by KDE's server-side decoration): its
+            # close box is the last of its buttons, a square as high as the bar.
+            w = kwin_window(window)
+            bar = w.buffer[1] - w.frame[1]
+            xdotool("mousemove", w.frame[0] + w.frame[2] - bar // 2, w.frame[1] + bar // 2,
+                    "click", 1)
+        elif WAYLAND:
             click(close_box(window))
         else:
             send_close(self.window_id(window.get_name()))
@@ -929,8 +966,28 @@ def scenario_start_state(q):
     expect(q.edt_4.get_description(), "CV Value", "edt_4's hint")
 
     if MUTTER:
-        # Not made here: the window's app id (the desktop entry's name), which mutter tells no
-        # client and no tool. Weston's scene shows it (e2e.gtk.wayland).
+        not_made("the client area's place on the screen %r" % (ORIGIN,),
+                 "a Wayland client cannot ask for a place; mutter places the window")
+        # Weston's scene shows it (e2e.gtk.wayland).
+        not_made("the window's app id (the desktop entry's name)",
+                 "mutter tells it to no client and no tool")
+        return
+    if KWIN:
+        not_made("the client area's place on the screen %r" % (ORIGIN,),
+                 "a Wayland client cannot ask for a place; KWin places the window")
+        import kwin_windows
+
+        shown = [w for w in kwin_windows.windows() if w.pid == q.process.pid]
+        # The desktop entry's name: the desktop finds the window's name and icon by it.
+        expect([(w.caption, w.app_id) for w in shown], [(" ".join(TITLE.split()),
+                                                         "org.quillet.quillet")],
+               "the window's caption and app id in KWin")
+        x, y, width, height = shown[0].frame
+        expect(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024, True,
+               "the window with its title bar on KWin's 1280x1024 output: %r" % (shown[0].frame,))
+        # Not sizeable: GTK gives the window's size as its least and greatest. No maximise; a
+        # Wayland client cannot ask KWin to leave out its minimise button.
+        expect(shown[0].actions, ["close", "minimise"], "what KWin lets the user do")
         return
     if WAYLAND:
         # The desktop entry's name: the desktop finds the window's name and icon by it.
@@ -1047,6 +1104,7 @@ def paste(q, field, text):
 
             wait_for(clipboard_holds, "the clipboard to hold %r" % text)
         click(accessible, button=3)
+        opened = time.monotonic()
 
         def paste_item():
             q.app.clear_cache()
@@ -1075,6 +1133,11 @@ def paste(q, field, text):
             expect(selected(), ["Paste"], "the menu's selected item")
             xdotool("key", "Return")
         else:
+            # GTK's menu takes a release of the button within half a second of its opening for
+            # the end of the click that opened it, and activates nothing; a person's click on an
+            # item comes later than that (KWin shows the menu fast enough for the test's to come
+            # sooner).
+            time.sleep(max(0.0, opened + 0.6 - time.monotonic()))
             click(item)
         pasted = before[:start] + text + before[end:]
         wait_for(lambda: text_of(accessible) == pasted, "%r pasted" % text)
@@ -1261,8 +1324,12 @@ def main(argv):
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
-    for tool in ("xdotool",) + (("wl-copy",) if MUTTER else ("weston-debug", "wl-copy") if WAYLAND
-                                else ("xclip", "xprop", "xsettingsd", "xrdb")):
+    tools = (("weston-debug", "wl-copy") if WAYLAND else ("xclip", "xprop", "xsettingsd", "xrdb"))
+    if MUTTER:
+        tools = ("wl-copy",)
+    if KWIN:
+        tools = ("wl-copy", "dbus-send")
+    for tool in ("xdotool",) + tools:
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
             return 2

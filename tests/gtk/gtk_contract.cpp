@@ -9,7 +9,9 @@
 // is one of Weston's demo clients, and the close box is the one GTK draws in the title bar. Under
 // GNOME's mutter, nested the same way, which tells no one where it put a window, the window is
 // found on the screen by its frame, and the other program's window is a new one each time (mutter
-// gives a new window the focus).
+// gives a new window the focus). On KWin (kwin) the same as on Weston, except that KWin tells
+// where its windows are (tests/support/kwin_windows.py, through its scripting interface) and
+// draws their title bars, which GTK asks of it: the user clicks KWin's title bar and close box.
 //
 // The test drives the loop itself: after each action it waits until the program has handled
 // the input, lets the display catch up (a round trip to the server, then everything that came
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,8 @@ class GtkUser : public ContractUser {
                            &other_program_, nullptr)) {
           ADD_FAILURE() << "weston-simple-shm did not start";
         }
+      } else if (Kwin()) {
+        ClickAtKwinWindow("simple-shm", 20, 20);
       } else {
         ClickAtScene("simple-shm", 20, 20);
       }
@@ -201,6 +206,23 @@ class GtkUser : public ContractUser {
       FocusWindow(MainXid());
       return;
     }
+    if (Kwin()) {
+      // The user clicks the title bar that KWin draws, in its middle (its ends hold buttons).
+      // The click is KWin's: the window hears only of its activation.
+      KwinWindow window;
+      if (!WaitUntil([&] {
+            return FindKwinWindow(gtk_window_get_title(backend_.MainWindow()), window);
+          })) {
+        ADD_FAILURE() << "the window is not among KWin's";
+        return;
+      }
+      ClickAtKwinFrame(window.frame[0] + window.frame[2] / 2,
+                       window.frame[1] + window.TitleBar() / 2);
+      if (!WaitUntil([&] { return Active(); })) {
+        ADD_FAILURE() << "the window did not take the focus";
+      }
+      return;
+    }
     // The user clicks the window's title bar.
     GtkWidget* bar = Find(GTK_WIDGET(backend_.MainWindow()),
                           [](GtkWidget* w) -> bool { return GTK_IS_HEADER_BAR(w); });
@@ -218,13 +240,19 @@ class GtkUser : public ContractUser {
   // the title bar that GTK draws.
   void Close() override {
     if (!Live() || !backend_.MainWindow()) return;
+    const int deletes = deletes_;
+    if (Kwin()) {
+      // The click is KWin's, which asks the window to close.
+      ClickCloseBox(GTK_WIDGET(backend_.MainWindow()));
+      Handled(deletes_, deletes + 1, "the close box's request");
+      return;
+    }
     if (Wayland()) {
       const int buttons = buttons_;
       ClickCloseBox(GTK_WIDGET(backend_.MainWindow()));
       Handled(buttons_, buttons + 2, "the click on the close box");
       return;
     }
-    const int deletes = deletes_;
     SendDelete(MainXid());
     Handled(deletes_, deletes + 1, "the close message");
   }
@@ -289,6 +317,18 @@ class GtkUser : public ContractUser {
   }
 
   void ClickCloseBox(GtkWidget* window) {
+    if (Kwin()) {
+      // KWin's title bar: its close box is the last of its buttons, a square as high as the bar.
+      KwinWindow shown;
+      const std::string title = gtk_window_get_title(GTK_WINDOW(window));
+      if (!WaitUntil([&] { return FindKwinWindow(title, shown); })) {
+        ADD_FAILURE() << "the window " << title << " is not among KWin's";
+        return;
+      }
+      ClickAtKwinFrame(shown.frame[0] + shown.frame[2] - shown.TitleBar() / 2,
+                       shown.frame[1] + shown.TitleBar() / 2);
+      return;
+    }
     GtkWidget* close = Find(window, [](GtkWidget* w) -> bool {
       return GTK_IS_BUTTON(w) &&
              gtk_style_context_has_class(gtk_widget_get_style_context(w), "close");
@@ -339,6 +379,88 @@ class GtkUser : public ContractUser {
     }
     return false;
   }
+  static bool Kwin() {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return desktop && std::string(desktop) == "kwin";
+  }
+
+  // A window as KWin shows it (tests/support/kwin_windows.py): x, y, width, height of its frame
+  // (title bar and borders included) and of its surface, on KWin's output.
+  struct KwinWindow {
+    int pid = 0;
+    int frame[4] = {};
+    int buffer[4] = {};
+    std::string caption;
+    int TitleBar() const { return buffer[1] - frame[1]; }
+  };
+  static std::vector<KwinWindow> KwinWindows() {
+    std::vector<KwinWindow> windows;
+    FILE* list = popen("timeout 15 " QUILLET_KWIN_WINDOWS " 2>/dev/null", "r");
+    if (!list) return windows;
+    std::string text;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, list)) text.append(chunk, n);
+    pclose(list);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      KwinWindow w;
+      int active = 0;
+      int read = 0;
+      if (std::sscanf(line.c_str(), "%d\t%d\t%d,%d,%d,%d\t%d,%d,%d,%d\t%*[^\t]\t%*[^\t]\t%n",
+                      &w.pid, &active, &w.frame[0], &w.frame[1], &w.frame[2], &w.frame[3],
+                      &w.buffer[0], &w.buffer[1], &w.buffer[2], &w.buffer[3], &read) == 10 &&
+          read > 0) {
+        w.caption = line.substr(static_cast<std::size_t>(read));
+        windows.push_back(w);
+      }
+    }
+    return windows;
+  }
+  // KWin's window of this process titled `title`, or with `program` given, of another process
+  // and captioned so. KWin runs a caption's spaces together, and writes " <2>" after it while
+  // another window has it too: a window of an earlier test with the same title may still be
+  // there for a moment, and only one may be.
+  static bool FindKwinWindow(const std::string& title, KwinWindow& found,
+                             const std::string& program = "") {
+    std::string caption;
+    std::istringstream words(program.empty() ? title : program);
+    for (std::string word; words >> word;) caption += (caption.empty() ? "" : " ") + word;
+    int count = 0;
+    for (const KwinWindow& w : KwinWindows()) {
+      if ((w.pid == getpid()) != program.empty()) continue;
+      if (w.caption != caption && w.caption.rfind(caption + " <", 0) != 0) continue;
+      found = w;
+      ++count;
+    }
+    return count == 1;
+  }
+  // A click on what KWin draws around a window, once KWin has seen the pointer come there.
+  void ClickAtKwinFrame(int x, int y) {
+    XTestFakeMotionEvent(X(), -1, x, y, CurrentTime);
+    XFlush(X());
+    const std::string at = std::to_string(x) + "," + std::to_string(y) + "\n";
+    if (!WaitUntil([&] {
+          FILE* cursor = popen("timeout 15 " QUILLET_KWIN_WINDOWS " --cursor 2>/dev/null", "r");
+          if (!cursor) return false;
+          char line[64] = {};
+          const bool there = std::fgets(line, sizeof line, cursor) && at == line;
+          pclose(cursor);
+          return there;
+        })) {
+      ADD_FAILURE() << "KWin's pointer never came to " << x << ", " << y;
+    }
+    ClickAtScreen(x, y);
+  }
+  void ClickAtKwinWindow(const std::string& program, int x, int y) {
+    KwinWindow window;
+    if (!WaitUntil([&] { return FindKwinWindow("", window, program); })) {
+      ADD_FAILURE() << program << " is not among KWin's windows";
+      return;
+    }
+    ClickAtScreen(window.buffer[0] + x, window.buffer[1] + y);
+  }
+
   bool Live() const { return !backend_.exited; }
 
   // Where mutter shows the surface of window (a top-level one of ours). mutter tells no one
@@ -593,7 +715,15 @@ class GtkUser : public ContractUser {
     } else if (Wayland()) {
       WaitShown(top);
       const std::string title = gtk_window_get_title(GTK_WINDOW(top));
-      if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
+      KwinWindow shown;
+      if (Kwin()) {
+        if (!WaitUntil([&] { return FindKwinWindow(title, shown); })) {
+          ADD_FAILURE() << "the window " << title << " is not among KWin's";
+          return;
+        }
+        origin_x = shown.buffer[0];
+        origin_y = shown.buffer[1];
+      } else if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
         ADD_FAILURE() << "the window " << title << " is not in Weston's scene";
         return;
       }
