@@ -70,6 +70,10 @@ class GtkUser : public ContractUser {
     backend_.turn_loop = [this] {
       if (bare_) ManageShown(GTK_WIDGET(backend_.MainWindow()));
       if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window never took the focus";
+      // On mutter a window is found on the screen by its frame, which another program's window
+      // may cover later (Deactivate's): found now, while it is the one that has the focus, and
+      // remembered (mutter moves no window by itself).
+      if (Mutter()) Locate(GTK_WIDGET(backend_.MainWindow()));
     };
     // Boxes are seen as they map. The class must exist before its signals can be found.
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
@@ -697,6 +701,21 @@ class GtkUser : public ContractUser {
     XTestFakeKeyEvent(X(), XKeysymToKeycode(X(), sym), down ? True : False, CurrentTime);
   }
 
+  // Where mutter shows the window top (its surface's origin on the screen), once it is there.
+  bool Locate(GtkWidget* top, int* x = nullptr, int* y = nullptr) {
+    int origin_x = 0;
+    int origin_y = 0;
+    WaitShown(top);
+    if (!WaitUntil([&] { return MutterOrigin(top, origin_x, origin_y); })) {
+      ADD_FAILURE() << "the window " << gtk_window_get_title(GTK_WINDOW(top))
+                    << " is not on mutter's output";
+      return false;
+    }
+    if (x) *x = origin_x;
+    if (y) *y = origin_y;
+    return true;
+  }
+
   // Moves the pointer to (x, y) inside widget and clicks the left button.
   void ClickAt(GtkWidget* widget, int x, int y) {
     GtkWidget* top = gtk_widget_get_toplevel(widget);
@@ -706,12 +725,7 @@ class GtkUser : public ContractUser {
     int origin_x = 0;
     int origin_y = 0;
     if (Mutter()) {
-      WaitShown(top);
-      if (!WaitUntil([&] { return MutterOrigin(top, origin_x, origin_y); })) {
-        ADD_FAILURE() << "the window " << gtk_window_get_title(GTK_WINDOW(top))
-                      << " is not on mutter's output";
-        return;
-      }
+      if (!Locate(top, &origin_x, &origin_y)) return;
     } else if (Wayland()) {
       WaitShown(top);
       const std::string title = gtk_window_get_title(GTK_WINDOW(top));
