@@ -65,6 +65,15 @@ QUILLET_TEST_PACKAGES+=(libxtst-dev xdotool xclip x11-utils dbus-daemon at-spi2-
 # Wayland compositor nested in the X display (Weston, its debug client for the scene) with the
 # Wayland clipboard's tools.
 QUILLET_TEST_PACKAGES+=(openbox weston wl-clipboard)
+# GNOME's compositor and window manager for the GTK tiers' GNOME desktops (*.mutter nested in the
+# X display, *.mutter-x11 on it): what the Debian package's users on GNOME run. Its readiness is
+# seen by Weston's client that lists a compositor's outputs (weston-info, in weston).
+QUILLET_TEST_PACKAGES+=(mutter)
+# KDE's compositor for the kwin tiers (tests/support/desktop): KWin nested in the X display as a
+# Wayland compositor (kwin-wayland) and as the X11 window manager of KDE's session on X11
+# (kwin-x11), with the Breeze title bars that KWin draws for GTK's windows (kwin-style-breeze:
+# without a decoration plugin KWin draws none, and there is no close box to click).
+QUILLET_TEST_PACKAGES+=(kwin-wayland kwin-x11 kwin-style-breeze)
 # The desktop's text scale for the GTK tiers: an XSETTINGS daemon, and X resources (xrdb); the
 # keyboard map (xmodmap) for the characters that the random sessions type.
 QUILLET_TEST_PACKAGES+=(xsettingsd x11-xserver-utils)

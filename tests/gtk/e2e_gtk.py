@@ -12,7 +12,11 @@ Needs a display and a D-Bus session of its own (tests/support/with-display gives
 runs on the desktop that QUILLET_DESKTOP names (tests/support/desktop): on the bare display the
 test gives a window the focus as a window manager would; on Wayland the program is a client of
 Weston, which is nested in the display: places come from Weston's scene graph, input goes to
-Weston's window. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
+Weston's window; under mutter (GNOME's compositor, nested too), which tells no one where it put
+a window, places are found on the screen; on KWin (kwin) as on Weston, places asked of KWin
+(tests/support/kwin_windows.py) and the close box KWin's; under mutter-x11 and kwin_x11
+(kwin-x11) as under any window manager. A step that cannot be made on a desktop is named in the
+output, with why. DIR gets a screenshot of every failing scenario. Exit status 0 only if every
 scenario that ran passed.
 """
 
@@ -22,9 +26,11 @@ import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -53,7 +59,12 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 WAIT = 10.0  # seconds, for anything the program does in answer to input
 DESKTOP = os.environ.get("QUILLET_DESKTOP", "bare")
-WAYLAND = DESKTOP == "wayland"
+# A Wayland client: of Weston, of GNOME's mutter, or of KDE's KWin (kwin). mutter and KWin as the
+# X11 window manager (mutter-x11, kwin-x11) are window managers as Openbox is.
+WAYLAND = DESKTOP in ("wayland", "mutter", "kwin")
+MUTTER = DESKTOP == "mutter"
+MUTTER_OUTPUT = (1280, 1024)  # its output's size (tests/support/desktop)
+KWIN = DESKTOP == "kwin"
 ORIGIN = (535, 123)  # the client area's top-left corner on the screen
 
 
@@ -88,6 +99,28 @@ def scene(pid):
     return views
 
 
+def kwin_window(window):
+    """KWin's window for window (a frame, a dialog, a menu's window), once KWin shows it: KWin
+    knows a window by its process and caption (spaces run together, and " <2>" after it when
+    another window has it too); a menu is the topmost window of the process without one."""
+    import kwin_windows
+
+    pid = window.get_process_id()
+    caption = "" if window.get_role() == Atspi.Role.WINDOW else " ".join(window.get_name().split())
+
+    def shown():
+        found = [w for w in kwin_windows.windows() if w.pid == pid and
+                 (w.caption == caption or caption and w.caption.startswith(caption + " <"))]
+        return found[-1] if found else None
+
+    return wait_for(shown, "the window %r in KWin" % caption)
+
+
+def not_made(step, reason):
+    """A step of a scenario that cannot be made on this desktop, said by name with its reason."""
+    print("  [ NOT MADE ] on %s: %s: %s" % (DESKTOP, step, reason), flush=True)
+
+
 def toplevel(accessible):
     """The window that accessible is in: a frame, a dialog, a menu's window."""
     while True:
@@ -98,8 +131,13 @@ def toplevel(accessible):
 
 
 def origin(window):
-    """Where window's surface stands on Weston's output, once Weston shows it: a title names a
-    top-level window, a menu is the popup of the program's."""
+    """Where window's surface stands on the compositor's output, once it shows it: a title
+    names a top-level window, a menu is the popup of the program's. On mutter found on the
+    screen, on KWin asked of KWin."""
+    if MUTTER:
+        return mutter_origin(window)
+    if KWIN:
+        return kwin_window(window).buffer[:2]
     pid = window.get_process_id()
     role = "xdg_popup" if window.get_role() == Atspi.Role.WINDOW else "xdg_toplevel"
     title = None if role == "xdg_popup" else window.get_name()
@@ -112,6 +150,105 @@ def origin(window):
 
     place = wait_for(shown, "the %s %r in Weston's scene" % (role, title))
     return place[0], place[1]
+
+
+def frame_in_surface(window):
+    """The part of window's surface that is the window, inside the shadow that GTK draws round
+    it, as (x, y, width, height) in the surface: the title bar's width (the topmost part, which
+    GTK draws), from its top down to the content's bottom and the content's margin below that,
+    as wide as its margins beside."""
+    parts = sorted((part.get_extents(Atspi.CoordType.WINDOW) for part in children(window)),
+                   key=lambda e: e.y)
+    if len(parts) < 2:
+        return None
+    bar, parts = parts[0], parts[1:]
+    bottom = max(e.y + e.height for e in parts) + min(e.x for e in parts) - bar.x
+    return (bar.x, bar.y, bar.width, bottom - bar.y)
+
+
+class Screen:
+    """One picture of the X screen, read as the sums of each pixel's red, green and blue."""
+
+    def __init__(self):
+        self.width, self.height, self.rows = screen_sums()
+
+    def at(self, x, y):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            return self.rows[y][x]
+        return None
+
+    def step(self, inside, outside):
+        """Whether the pixel at inside is a window's edge over the pixel at outside: the
+        shadow that GTK draws round a window makes what lies just outside it darker. A window
+        may stand at the screen's edge, or run off it."""
+        a, b = self.at(*inside), self.at(*outside)
+        return a is not None and (b is None or a - b >= 60)
+
+    def is_frame(self, x, y, width, height):
+        """Whether a window of that size stands at (x, y): its four edges, sampled along them.
+        A window taller than the screen runs off its bottom edge."""
+        right, bottom = x + width - 1, y + height - 1
+        for t in (0.25, 0.5, 0.75):
+            row, col = min(y + int(height * t), self.height - 2), x + int(width * t)
+            if not (self.step((x, row), (x - 1, row)) and self.step((right, row), (right + 1, row))
+                    and self.step((col, y), (col, y - 1)) and
+                    (bottom >= self.height - 1 or self.step((col, bottom), (col, bottom + 1)))):
+                return False
+        return True
+
+    def find_frame(self, width, height):
+        """The top-left corners of the windows of that size that the screen shows: for a window
+        that runs off the screen's bottom, its topmost edge."""
+        found = set()
+        for row in range(0, self.height, 3):
+            sums = self.rows[row]
+            for x in range(0, self.width - width + 1):
+                right = x + width - 1
+                # As step() has it, faster: this runs for every pixel of every third row.
+                if ((x == 0 or sums[x] - sums[x - 1] >= 60) and
+                        (right == self.width - 1 or sums[right] - sums[right + 1] >= 60) and
+                        x not in {f[0] for f in found}):
+                    col = x + width // 2
+                    for y in range(0, self.height - 1):
+                        if self.step((col, y), (col, y - 1)) and self.is_frame(x, y, width, height):
+                            found.add((x, y))
+                            break
+        return found
+
+
+_mutter_places = {}
+
+
+def mutter_origin(window):
+    """Where mutter shows window's surface on the screen. mutter tells no one where it put a
+    window: the window is found in a picture of the screen, as a person finds it, by its frame,
+    whose size and place in the surface the accessibility bus gives. Once found, a window stays
+    there until it changes its size (mutter moves none by itself), even where a box hides its
+    edges."""
+
+    def shown():
+        frame = frame_in_surface(window)
+        if frame is None:
+            return None
+        key = (window.get_process_id(), window.get_role(), window.get_name(), frame)
+        if key in _mutter_places:
+            return _mutter_places[key]
+        fx, fy, width, height = frame
+        found = Screen().find_frame(width, height)
+        if len(found) != 1:
+            return None
+        x, y = found.pop()
+        _mutter_places[key] = (x - fx, y - fy)
+        return _mutter_places[key]
+
+    return wait_for(shown, "%r on mutter's output" % window.get_name())
+
+
+def mutter_frame(window):
+    """window's frame on the screen under mutter, as (x, y, width, height)."""
+    x, y = mutter_origin(window)
+    fx, fy, width, height = frame_in_surface(window)
+    return (x + fx, y + fy, width, height)
 
 
 class Extents:
@@ -456,7 +593,17 @@ class Quillet(scenarios.Window):
 
     def wait_for_box(self):
         dialog = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
-        if WAYLAND:
+        if MUTTER:
+            # mutter puts a box, a window of its own with its own title bar, centred over the
+            # window that it belongs to (its parent, which the program gives it), in the upper
+            # part of it; a box wider than the room beside the window stays on the screen.
+            box, window = (mutter_frame(w) for w in (dialog, self.window))
+            centred = window[0] + (window[2] - box[2]) / 2
+            expect(abs(box[0] - max(0, min(centred, MUTTER_OUTPUT[0] - box[2]))) <= 1, True,
+                   "the box %r centred on the window %r" % (box, window))
+            expect(box[1] > window[1] and box[1] + box[3] < window[1] + window[3], True,
+                   "the box %r over the window %r" % (box, window))
+        elif WAYLAND:
             origin(dialog)
         else:
             # Mapped: the bare display's stand-in for a window manager can focus it.
@@ -521,7 +668,14 @@ class Quillet(scenarios.Window):
     def close_frame(self, window):
         """The window's close box: the window manager's message to it, or on Wayland the
         button of the title bar that GTK draws."""
-        if WAYLAND:
+        if KWIN:
+            # KWin draws the title bar (GTK asks it to, by KDE's server-side decoration): its
+            # close box is the last of its buttons, a square as high as the bar.
+            w = kwin_window(window)
+            bar = w.buffer[1] - w.frame[1]
+            xdotool("mousemove", w.frame[0] + w.frame[2] - bar // 2, w.frame[1] + bar // 2,
+                    "click", 1)
+        elif WAYLAND:
             click(close_box(window))
         else:
             send_close(self.window_id(window.get_name()))
@@ -678,6 +832,63 @@ def screen_pixels(x, y, width, height):
         display.close()
 
 
+def screen_image():
+    """The whole screen as (width, height, rows), each row its pixels' bytes: blue, green, red
+    and one unused, little-endian 32-bit pixels."""
+    lib = ctypes.CDLL("libX11.so.6")
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    lib.XDefaultScreen.argtypes = [ctypes.c_void_p]
+    lib.XDisplayWidth.argtypes = lib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    lib.XGetImage.restype = ctypes.POINTER(_XImage)
+    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = lib.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the display")
+    try:
+        screen = lib.XDefaultScreen(display)
+        width, height = lib.XDisplayWidth(display, screen), lib.XDisplayHeight(display, screen)
+        image = lib.XGetImage(display, lib.XDefaultRootWindow(display), 0, 0, width, height,
+                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image or image.contents.bits_per_pixel != 32:
+            raise Failure("no 32-bit image of the screen")
+        line = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, line * height)
+    finally:
+        lib.XCloseDisplay(display)
+    return width, height, [data[row * line:row * line + 4 * width] for row in range(height)]
+
+
+def screen_sums():
+    """The whole screen as (width, height, rows), each row the sums of its pixels' red, green
+    and blue."""
+    width, height, rows = screen_image()
+    return width, height, [list(map(sum, zip(row[0::4], row[1::4], row[2::4]))) for row in rows]
+
+
+def write_png(path):
+    """A picture of the whole screen into the PNG file at path."""
+    width, height, rows = screen_image()
+    raw = bytearray()
+    for row in rows:
+        rgb = bytearray(3 * width)
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+        raw += b"\0" + rgb
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2,
+                                                                   0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+
+
 def icon_sizes(window):
     """The sizes of the images in the window's _NET_WM_ICON."""
     text = xprop(window, "_NET_WM_ICON", "-len", str(1 << 24), "-f", "_NET_WM_ICON", "32c",
@@ -703,6 +914,30 @@ def scenario_start_state(q):
     expect(q.edt_1.get_description(), LONG_ADDRESS_HINT, "edt_1's hint, on two lines")
     expect(q.edt_4.get_description(), "CV Value", "edt_4's hint")
 
+    if MUTTER:
+        not_made("the client area's place on the screen %r" % (ORIGIN,),
+                 "a Wayland client cannot ask for a place; mutter places the window")
+        # Weston's scene shows it (e2e.gtk.wayland).
+        not_made("the window's app id (the desktop entry's name)",
+                 "mutter tells it to no client and no tool")
+        return
+    if KWIN:
+        not_made("the client area's place on the screen %r" % (ORIGIN,),
+                 "a Wayland client cannot ask for a place; KWin places the window")
+        import kwin_windows
+
+        shown = [w for w in kwin_windows.windows() if w.pid == q.process.pid]
+        # The desktop entry's name: the desktop finds the window's name and icon by it.
+        expect([(w.caption, w.app_id) for w in shown], [(" ".join(TITLE.split()),
+                                                         "org.quillet.quillet")],
+               "the window's caption and app id in KWin")
+        x, y, width, height = shown[0].frame
+        expect(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024, True,
+               "the window with its title bar on KWin's 1280x1024 output: %r" % (shown[0].frame,))
+        # Not sizeable: GTK gives the window's size as its least and greatest. No maximise; a
+        # Wayland client cannot ask KWin to leave out its minimise button.
+        expect(shown[0].actions, ["close", "minimise"], "what KWin lets the user do")
+        return
     if WAYLAND:
         # The desktop entry's name: the desktop finds the window's name and icon by it.
         expect([v[:3] for v in scene(q.process.pid)],
@@ -790,6 +1025,19 @@ def paste(q, field, text):
         # it (Weston has no clipboard manager's protocol), as every reader would: none is used.
         subprocess.run(["wl-copy"], input=text.encode(), check=True, timeout=WAIT)
         clipboard = None
+        if MUTTER:
+            # mutter gives wl-copy's window the focus, and the window back its own later: the
+            # right click waits for it, as a person would, lest it be what brings the focus back.
+            wait_for(lambda: has_state(q.window, Atspi.StateType.ACTIVE) and
+                     has_state(accessible, Atspi.StateType.FOCUSED), "the window's focus back")
+            q.idle()
+            # The field may come back without its selection (the first time the focus goes away
+            # and back in a process, here): a person selects the text again.
+            if end > start and selected_text(accessible) != before[start:end]:
+                if (start, end) != (0, len(before)):
+                    raise Failure("the field lost its selection to wl-copy's window")
+                xdotool("key", "--delay", "50", "End", "shift+Home")
+                wait_for(lambda: selected_text(accessible) == before, "the field's text selected")
     else:
         clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -805,6 +1053,7 @@ def paste(q, field, text):
 
             wait_for(clipboard_holds, "the clipboard to hold %r" % text)
         click(accessible, button=3)
+        opened = time.monotonic()
 
         def paste_item():
             q.app.clear_cache()
@@ -814,7 +1063,31 @@ def paste(q, field, text):
                         return a
             return None
 
-        click(wait_for(paste_item, "the context menu's Paste"))
+        item = wait_for(paste_item, "the context menu's Paste")
+        if MUTTER:
+            # Where mutter put the menu, a popup without a frame to be found by, cannot be seen
+            # for sure: Paste is taken with the key that goes down the menu, one item at a time
+            # (each press once the menu shows the last), and Enter.
+            items = [a for a in descendants(toplevel(item)) if a.get_role() == Atspi.Role.MENU_ITEM]
+
+            def selected():
+                return [a.get_name() for a in items if has_state(a, Atspi.StateType.SELECTED)]
+
+            for _ in items:
+                now = selected()
+                if now == ["Paste"]:
+                    break
+                xdotool("key", "Down")
+                wait_for(lambda: selected() not in ([], now), "the next item selected")
+            expect(selected(), ["Paste"], "the menu's selected item")
+            xdotool("key", "Return")
+        else:
+            # GTK's menu takes a release of the button within half a second of its opening for
+            # the end of the click that opened it, and activates nothing; a person's click on an
+            # item comes later than that (KWin shows the menu fast enough for the test's to come
+            # sooner).
+            time.sleep(max(0.0, opened + 0.6 - time.monotonic()))
+            click(item)
         pasted = before[:start] + text + before[end:]
         wait_for(lambda: text_of(accessible) == pasted, "%r pasted" % text)
         q.idle()
@@ -990,9 +1263,8 @@ SCENARIOS = [
 def screenshot(directory, name):
     os.makedirs(directory, exist_ok=True)
     path = os.path.join(directory, name + ".png")
-    if shutil.which("import") and subprocess.run(["import", "-window", "root", path],
-                                                 timeout=WAIT).returncode == 0:
-        print("  screenshot: " + path)
+    write_png(path)
+    print("  screenshot: " + path)
 
 
 def main(argv):
@@ -1001,8 +1273,12 @@ def main(argv):
     parser.add_argument("--filter", default="")
     parser.add_argument("--artifacts")
     args = parser.parse_args(argv)
-    for tool in ("xdotool",) + (("weston-debug", "wl-copy") if WAYLAND else
-                                ("xclip", "xprop", "xsettingsd", "xrdb")):
+    tools = (("weston-debug", "wl-copy") if WAYLAND else ("xclip", "xprop", "xsettingsd", "xrdb"))
+    if MUTTER:
+        tools = ("wl-copy",)
+    if KWIN:
+        tools = ("wl-copy", "dbus-send")
+    for tool in ("xdotool",) + tools:
         if not shutil.which(tool):
             print("e2e_gtk: %s is not installed" % tool, file=sys.stderr)
             return 2

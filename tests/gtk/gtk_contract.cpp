@@ -6,7 +6,12 @@
 // manager gives a window that shows the focus, the test gives it, as one would. On Wayland the
 // program is a client of Weston nested in the X display: the same XTest input goes into Weston's
 // window there, a window's place comes from Weston's scene graph (weston-debug), another program
-// is one of Weston's demo clients, and the close box is the one GTK draws in the title bar.
+// is one of Weston's demo clients, and the close box is the one GTK draws in the title bar. Under
+// GNOME's mutter, nested the same way, which tells no one where it put a window, the window is
+// found on the screen by its frame, and the other program's window is a new one each time (mutter
+// gives a new window the focus). On KWin (kwin) the same as on Weston, except that KWin tells
+// where its windows are (tests/support/kwin_windows.py, through its scripting interface) and
+// draws their title bars, which GTK asks of it: the user clicks KWin's title bar and close box.
 //
 // The test drives the loop itself: after each action it waits until the program has handled
 // the input, lets the display catch up (a round trip to the server, then everything that came
@@ -23,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +70,10 @@ class GtkUser : public ContractUser {
     backend_.turn_loop = [this] {
       if (bare_) ManageShown(GTK_WIDGET(backend_.MainWindow()));
       if (!WaitUntil([&] { return Active(); })) ADD_FAILURE() << "the window never took the focus";
+      // On mutter a window is found on the screen by its frame, which another program's window
+      // may cover later (Deactivate's): found now, while it is the one that has the focus, and
+      // remembered (mutter moves no window by itself).
+      if (Mutter()) Locate(GTK_WIDGET(backend_.MainWindow()));
     };
     // Boxes are seen as they map. The class must exist before its signals can be found.
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
@@ -154,12 +164,19 @@ class GtkUser : public ContractUser {
     if (!Live()) return;
     if (Wayland()) {
       // A window of another Wayland client, which Weston activates as it shows.
+      if (Mutter() && other_program_ > 0) {
+        kill(other_program_, SIGTERM);
+        waitpid(other_program_, nullptr, 0);
+        other_program_ = 0;
+      }
       if (other_program_ <= 0) {
         gchar* argv[] = {const_cast<gchar*>("weston-simple-shm"), nullptr};
         if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
                            &other_program_, nullptr)) {
           ADD_FAILURE() << "weston-simple-shm did not start";
         }
+      } else if (Kwin()) {
+        ClickAtKwinWindow("simple-shm", 20, 20);
       } else {
         ClickAtScene("simple-shm", 20, 20);
       }
@@ -193,6 +210,23 @@ class GtkUser : public ContractUser {
       FocusWindow(MainXid());
       return;
     }
+    if (Kwin()) {
+      // The user clicks the title bar that KWin draws, in its middle (its ends hold buttons).
+      // The click is KWin's: the window hears only of its activation.
+      KwinWindow window;
+      if (!WaitUntil([&] {
+            return FindKwinWindow(gtk_window_get_title(backend_.MainWindow()), window);
+          })) {
+        ADD_FAILURE() << "the window is not among KWin's";
+        return;
+      }
+      ClickAtKwinFrame(window.frame[0] + window.frame[2] / 2,
+                       window.frame[1] + window.TitleBar() / 2);
+      if (!WaitUntil([&] { return Active(); })) {
+        ADD_FAILURE() << "the window did not take the focus";
+      }
+      return;
+    }
     // The user clicks the window's title bar.
     GtkWidget* bar = Find(GTK_WIDGET(backend_.MainWindow()),
                           [](GtkWidget* w) -> bool { return GTK_IS_HEADER_BAR(w); });
@@ -210,13 +244,19 @@ class GtkUser : public ContractUser {
   // the title bar that GTK draws.
   void Close() override {
     if (!Live() || !backend_.MainWindow()) return;
+    const int deletes = deletes_;
+    if (Kwin()) {
+      // The click is KWin's, which asks the window to close.
+      ClickCloseBox(GTK_WIDGET(backend_.MainWindow()));
+      Handled(deletes_, deletes + 1, "the close box's request");
+      return;
+    }
     if (Wayland()) {
       const int buttons = buttons_;
       ClickCloseBox(GTK_WIDGET(backend_.MainWindow()));
       Handled(buttons_, buttons + 2, "the click on the close box");
       return;
     }
-    const int deletes = deletes_;
     SendDelete(MainXid());
     Handled(deletes_, deletes + 1, "the close message");
   }
@@ -250,6 +290,10 @@ class GtkUser : public ContractUser {
 
  private:
   static bool Wayland() { return !GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
+  static bool Mutter() {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return desktop && std::string(desktop) == "mutter";
+  }
   // The X display that takes the user's input: GDK's own, or on Wayland the one that Weston's
   // window stands on (DISPLAY).
   static Display* X() {
@@ -277,6 +321,18 @@ class GtkUser : public ContractUser {
   }
 
   void ClickCloseBox(GtkWidget* window) {
+    if (Kwin()) {
+      // KWin's title bar: its close box is the last of its buttons, a square as high as the bar.
+      KwinWindow shown;
+      const std::string title = gtk_window_get_title(GTK_WINDOW(window));
+      if (!WaitUntil([&] { return FindKwinWindow(title, shown); })) {
+        ADD_FAILURE() << "the window " << title << " is not among KWin's";
+        return;
+      }
+      ClickAtKwinFrame(shown.frame[0] + shown.frame[2] - shown.TitleBar() / 2,
+                       shown.frame[1] + shown.TitleBar() / 2);
+      return;
+    }
     GtkWidget* close = Find(window, [](GtkWidget* w) -> bool {
       return GTK_IS_BUTTON(w) &&
              gtk_style_context_has_class(gtk_widget_get_style_context(w), "close");
@@ -327,7 +383,185 @@ class GtkUser : public ContractUser {
     }
     return false;
   }
+  static bool Kwin() {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return desktop && std::string(desktop) == "kwin";
+  }
+
+  // A window as KWin shows it (tests/support/kwin_windows.py): x, y, width, height of its frame
+  // (title bar and borders included) and of its surface, on KWin's output.
+  struct KwinWindow {
+    int pid = 0;
+    int frame[4] = {};
+    int buffer[4] = {};
+    std::string caption;
+    int TitleBar() const { return buffer[1] - frame[1]; }
+  };
+  static std::vector<KwinWindow> KwinWindows() {
+    std::vector<KwinWindow> windows;
+    FILE* list = popen("timeout 15 " QUILLET_KWIN_WINDOWS " 2>/dev/null", "r");
+    if (!list) return windows;
+    std::string text;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, list)) text.append(chunk, n);
+    pclose(list);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      KwinWindow w;
+      int active = 0;
+      int read = 0;
+      if (std::sscanf(line.c_str(), "%d\t%d\t%d,%d,%d,%d\t%d,%d,%d,%d\t%*[^\t]\t%*[^\t]\t%n",
+                      &w.pid, &active, &w.frame[0], &w.frame[1], &w.frame[2], &w.frame[3],
+                      &w.buffer[0], &w.buffer[1], &w.buffer[2], &w.buffer[3], &read) == 10 &&
+          read > 0) {
+        w.caption = line.substr(static_cast<std::size_t>(read));
+        windows.push_back(w);
+      }
+    }
+    return windows;
+  }
+  // KWin's window of this process titled `title`, or with `program` given, of another process
+  // and captioned so. KWin runs a caption's spaces together, and writes " <2>" after it while
+  // another window has it too: a window of an earlier test with the same title may still be
+  // there for a moment, and only one may be.
+  static bool FindKwinWindow(const std::string& title, KwinWindow& found,
+                             const std::string& program = "") {
+    std::string caption;
+    std::istringstream words(program.empty() ? title : program);
+    for (std::string word; words >> word;) caption += (caption.empty() ? "" : " ") + word;
+    int count = 0;
+    for (const KwinWindow& w : KwinWindows()) {
+      if ((w.pid == getpid()) != program.empty()) continue;
+      if (w.caption != caption && w.caption.rfind(caption + " <", 0) != 0) continue;
+      found = w;
+      ++count;
+    }
+    return count == 1;
+  }
+  // A click on what KWin draws around a window, once KWin has seen the pointer come there.
+  void ClickAtKwinFrame(int x, int y) {
+    XTestFakeMotionEvent(X(), -1, x, y, CurrentTime);
+    XFlush(X());
+    const std::string at = std::to_string(x) + "," + std::to_string(y) + "\n";
+    if (!WaitUntil([&] {
+          FILE* cursor = popen("timeout 15 " QUILLET_KWIN_WINDOWS " --cursor 2>/dev/null", "r");
+          if (!cursor) return false;
+          char line[64] = {};
+          const bool there = std::fgets(line, sizeof line, cursor) && at == line;
+          pclose(cursor);
+          return there;
+        })) {
+      ADD_FAILURE() << "KWin's pointer never came to " << x << ", " << y;
+    }
+    ClickAtScreen(x, y);
+  }
+  void ClickAtKwinWindow(const std::string& program, int x, int y) {
+    KwinWindow window;
+    if (!WaitUntil([&] { return FindKwinWindow("", window, program); })) {
+      ADD_FAILURE() << program << " is not among KWin's windows";
+      return;
+    }
+    ClickAtScreen(window.buffer[0] + x, window.buffer[1] + y);
+  }
+
   bool Live() const { return !backend_.exited; }
+
+  // Where mutter shows the surface of window (a top-level one of ours). mutter tells no one
+  // where it put a window: the window is found in a picture of the screen by its frame, the
+  // title bar GTK draws and the content below it, whose edges are lighter than the shadow GTK
+  // draws round them. Once found, a window stays there while its size does (mutter moves none
+  // by itself), even where a box hides its edges.
+  bool MutterOrigin(GtkWidget* window, int& x, int& y) {
+    GtkWidget* bar = Find(window, [](GtkWidget* w) -> bool { return GTK_IS_HEADER_BAR(w); });
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (!bar || !child) return false;
+    GtkAllocation b;
+    GtkAllocation c;
+    gtk_widget_get_allocation(bar, &b);
+    gtk_widget_get_allocation(child, &c);
+    // In the surface: the title bar's width, from its top to the content's bottom and its
+    // margin below that, as wide as its margins beside.
+    const int fx = b.x;
+    const int fy = b.y;
+    const int width = b.width;
+    const int height = c.y + c.height + (c.x - b.x) - b.y;
+    for (const MutterPlace& place : mutter_places_) {
+      if (place.window == window && place.width == width && place.height == height) {
+        x = place.x;
+        y = place.y;
+        return true;
+      }
+    }
+    const Window root = DefaultRootWindow(X());
+    const int screen_width = DisplayWidth(X(), DefaultScreen(X()));
+    const int screen_height = DisplayHeight(X(), DefaultScreen(X()));
+    XImage* image = XGetImage(X(), root, 0, 0, static_cast<unsigned>(screen_width),
+                              static_cast<unsigned>(screen_height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    std::vector<int> sums(static_cast<std::size_t>(screen_width * screen_height));
+    const auto at = [&](int col, int row) -> int& {
+      return sums[static_cast<std::size_t>(row * screen_width + col)];
+    };
+    for (int row = 0; row < screen_height; ++row) {
+      for (int col = 0; col < screen_width; ++col) {
+        const unsigned long pixel = XGetPixel(image, col, row);
+        at(col, row) =
+            static_cast<int>((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff));
+      }
+    }
+    XDestroyImage(image);
+    // Whether the pixel at (ix, iy) is an edge over the one at (ox, oy), which may be off the
+    // screen (a window at its edge, or running off it).
+    const auto step = [&](int ix, int iy, int ox, int oy) {
+      if (ix < 0 || iy < 0 || ix >= screen_width || iy >= screen_height) return false;
+      if (ox < 0 || oy < 0 || ox >= screen_width || oy >= screen_height) return true;
+      return at(ix, iy) - at(ox, oy) >= 60;
+    };
+    const auto is_frame = [&](int left, int top) {
+      const int right = left + width - 1;
+      const int bottom = top + height - 1;
+      for (const double t : {0.25, 0.5, 0.75}) {
+        const int row = std::min(top + static_cast<int>(height * t), screen_height - 2);
+        const int col = left + static_cast<int>(width * t);
+        if (!step(left, row, left - 1, row) || !step(right, row, right + 1, row) ||
+            !step(col, top, col, top - 1) ||
+            (bottom < screen_height - 1 && !step(col, bottom, col, bottom + 1))) {
+          return false;
+        }
+      }
+      return true;
+    };
+    std::vector<std::pair<int, int>> found;
+    for (int row = 0; row < screen_height; row += 3) {
+      for (int left = 0; left + width <= screen_width; ++left) {
+        if (!step(left, row, left - 1, row) || !step(left + width - 1, row, left + width, row) ||
+            std::any_of(found.begin(), found.end(), [&](auto& f) { return f.first == left; })) {
+          continue;
+        }
+        // The topmost: a window that runs off the screen's bottom has more.
+        for (int top = 0; top < screen_height - 1; ++top) {
+          if (step(left + width / 2, top, left + width / 2, top - 1) && is_frame(left, top)) {
+            found.emplace_back(left, top);
+            break;
+          }
+        }
+      }
+    }
+    if (found.size() != 1) return false;
+    x = found[0].first - fx;
+    y = found[0].second - fy;
+    mutter_places_.push_back({window, width, height, x, y});
+    return true;
+  }
+  struct MutterPlace {
+    GtkWidget* window;
+    int width;
+    int height;
+    int x;
+    int y;
+  };
+  std::vector<MutterPlace> mutter_places_;
 
   // The bare display's stand-in for a window manager: a window of ours that shows gets the
   // focus once it is on the screen.
@@ -467,6 +701,21 @@ class GtkUser : public ContractUser {
     XTestFakeKeyEvent(X(), XKeysymToKeycode(X(), sym), down ? True : False, CurrentTime);
   }
 
+  // Where mutter shows the window top (its surface's origin on the screen), once it is there.
+  bool Locate(GtkWidget* top, int* x = nullptr, int* y = nullptr) {
+    int origin_x = 0;
+    int origin_y = 0;
+    WaitShown(top);
+    if (!WaitUntil([&] { return MutterOrigin(top, origin_x, origin_y); })) {
+      ADD_FAILURE() << "the window " << gtk_window_get_title(GTK_WINDOW(top))
+                    << " is not on mutter's output";
+      return false;
+    }
+    if (x) *x = origin_x;
+    if (y) *y = origin_y;
+    return true;
+  }
+
   // Moves the pointer to (x, y) inside widget and clicks the left button.
   void ClickAt(GtkWidget* widget, int x, int y) {
     GtkWidget* top = gtk_widget_get_toplevel(widget);
@@ -475,17 +724,56 @@ class GtkUser : public ContractUser {
     gtk_widget_translate_coordinates(widget, top, x, y, &in_top_x, &in_top_y);
     int origin_x = 0;
     int origin_y = 0;
-    if (Wayland()) {
+    if (Mutter()) {
+      if (!Locate(top, &origin_x, &origin_y)) return;
+    } else if (Wayland()) {
       WaitShown(top);
       const std::string title = gtk_window_get_title(GTK_WINDOW(top));
-      if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
+      KwinWindow shown;
+      if (Kwin()) {
+        if (!WaitUntil([&] { return FindKwinWindow(title, shown); })) {
+          ADD_FAILURE() << "the window " << title << " is not among KWin's";
+          return;
+        }
+        origin_x = shown.buffer[0];
+        origin_y = shown.buffer[1];
+      } else if (!WaitUntil([&] { return SceneOrigin(title, "", origin_x, origin_y); })) {
         ADD_FAILURE() << "the window " << title << " is not in Weston's scene";
         return;
       }
     } else {
       gdk_window_get_origin(gtk_widget_get_window(top), &origin_x, &origin_y);
+      // mutter takes a while to take a closed box's frame off the screen, and a click there
+      // meets the frame: a person waits until the window shows where they click.
+      if (MutterX11()) {
+        const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(top));
+        const int at_x = origin_x + in_top_x;
+        const int at_y = origin_y + in_top_y;
+        if (!WaitUntil([&] { return ShowsAt(xid, at_x, at_y); })) {
+          ADD_FAILURE() << "another window stays over " << gtk_window_get_title(GTK_WINDOW(top));
+        }
+      }
     }
     ClickAtScreen(origin_x + in_top_x, origin_y + in_top_y);
+  }
+  static bool MutterX11() {
+    const char* desktop = g_getenv("QUILLET_DESKTOP");
+    return desktop && std::string(desktop) == "mutter-x11";
+  }
+  // Whether window is what the screen shows at (x, y): a window of its own, or in its frame.
+  static bool ShowsAt(Window window, int x, int y) {
+    Window at = DefaultRootWindow(X());
+    for (;;) {
+      if (at == window) return true;
+      int in_x = 0;
+      int in_y = 0;
+      Window child = 0;
+      if (!XTranslateCoordinates(X(), DefaultRootWindow(X()), at, x, y, &in_x, &in_y, &child) ||
+          child == 0) {
+        return false;
+      }
+      at = child;
+    }
   }
   // A click in the first moments of a surface may be lost: it waits until Weston has shown the
   // window's last frame, which it says by the callback that GTK waits for before it paints the
