@@ -3,6 +3,11 @@
 compiler and the icon script made, marks the build with a hash of all of it, and writes the
 page (index.html) and its service worker (sw.js) for that build.
 
+The page's own icon is in the page itself (quillet-16.png as a data: address), so that no file
+the window does not need is fetched beside the module on a first visit. Each file that
+compresses is written gzipped beside itself too (NAME.gz, level 9, no time stamp), for the hosts
+that serve a file's precompressed copy to a browser that takes gzip.
+
 The mark is the first 16 hex digits of a SHA-256 over every file of the page but those two
 (the page's template included): any change to any of them is a new build, with a cache of its
 own. sw.js lists each file with its own SHA-256, which it checks as it caches them.
@@ -10,6 +15,8 @@ own. sw.js lists each file with its own SHA-256, which it checks as it caches th
     make_page.py SOURCE_DIR BUILD_DIR
 """
 
+import base64
+import gzip
 import hashlib
 import json
 import os
@@ -23,6 +30,9 @@ MARKED = ("start.js", "quillet.js", "quillet.wasm")
 ICONS = ("quillet.ico", "quillet-16.png", "quillet-24.png", "quillet-32.png", "quillet-48.png",
          "quillet-64.png", "quillet-192.png", "quillet-512.png", "quillet-maskable-512.png")
 FILES = COPIED + ("quillet.js", "quillet.wasm") + ICONS
+PAGE_ICON = "quillet-16.png"
+# What gzip makes smaller (the PNG files are compressed already).
+COMPRESSED = (".html", ".js", ".css", ".webmanifest", ".wasm", ".ico")
 
 
 def sha256(path):
@@ -30,15 +40,26 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def write_if_changed(path, text):
+def write_if_changed(path, data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
     try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
+        with open(path, "rb") as f:
+            if f.read() == data:
                 return
     except FileNotFoundError:
         pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_gzipped(out, names):
+    for name in names:
+        if not name.endswith(COMPRESSED):
+            continue
+        with open(os.path.join(out, name), "rb") as f:
+            data = f.read()
+        write_if_changed(os.path.join(out, name + ".gz"), gzip.compress(data, 9, mtime=0))
 
 
 def main(argv):
@@ -55,7 +76,9 @@ def main(argv):
         whole.update(("%s %s\n" % (name, digests[name])).encode("utf-8"))
     build = whole.hexdigest()[:16]
 
-    page = page.replace("@QUILLET_BUILD@", build)
+    with open(os.path.join(out, PAGE_ICON), "rb") as f:
+        icon = "data:image/png;base64," + base64.b64encode(f.read()).decode("ascii")
+    page = page.replace("@QUILLET_BUILD@", build).replace("@QUILLET_ICON@", icon)
     write_if_changed(os.path.join(out, "index.html"), page)
     listed = {"index.html": hashlib.sha256(page.encode("utf-8")).hexdigest()}
     for name in FILES:
@@ -63,6 +86,7 @@ def main(argv):
     worker = worker.replace("@QUILLET_BUILD@", build).replace(
         "@QUILLET_FILES@", json.dumps(listed, indent=2))
     write_if_changed(os.path.join(out, "sw.js"), worker)
+    write_gzipped(out, ("index.html", "sw.js") + FILES)
     return 0
 
 
