@@ -1,8 +1,9 @@
 // The page's start: the module is fetched and compiled from here on, while the page and
 // quillet.js arrive; the program's main runs once the module and quillet.js are in, the page
 // is parsed and its style sheet has come (quillet.js runs as soon as it has come, not after
-// them). When main returns (the window was closed), the page says that Quillet has ended, with
-// its exit status.
+// them). Once main waits for its first event, the page's root element has the attribute
+// data-quillet-ready. When main returns (the window was closed), the page says that Quillet
+// has ended, with its exit status.
 //
 // Every file of one build names the others with that build's mark (?build=...), so that the
 // service worker (sw.js) hands a page the script and the module of the build it came from.
@@ -93,6 +94,9 @@ var Module = (function () {
         Module.ccall("main", "number", [], [], {async: true}).then(function (status) {
           QW.ended(status);
         });
+        // main has made the window and waits for its first event: the program has the page.
+        // Marked for whoever waits for that (the start-up bench): data-quillet-ready.
+        document.documentElement.dataset.quilletReady = "";
         offline();
       });
     },
