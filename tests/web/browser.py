@@ -108,9 +108,13 @@ class StaticServer:
     names them); withheld: file names answered with 404 as if they were not there; latency
     (seconds before each answer) and rate (bytes per second): a slow connection; stalled
     (file name, text, seconds): that file's answer stops short of the text for that long, as
-    a page whose last part comes late."""
+    a page whose last part comes late; held: file names whose answer waits until release()
+    (bounded by a minute), as a file that takes however long the test needs to come."""
 
-    def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0, stalled=None):
+    def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0, stalled=None,
+                 held=()):
+        gate = self._gate = threading.Event()
+
         class Handler(_QuietHandler):
             extensions_map = {**_QuietHandler.extensions_map, **(types or {})}
 
@@ -121,6 +125,8 @@ class StaticServer:
                 if self._name() in withheld:
                     self.send_error(404, "File not found")
                     return None
+                if self._name() in held:
+                    gate.wait(60)
                 return super().send_head()
 
             def copyfile(self, source, outputfile):
@@ -140,7 +146,12 @@ class StaticServer:
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
 
+    def release(self):
+        """The held files' answers go out."""
+        self._gate.set()
+
     def close(self):
+        self._gate.set()
         self._server.shutdown()
         self._server.server_close()
 
