@@ -977,11 +977,16 @@ class WebKitPage(Page):
     def compose(self, steps, text):
         """steps: the input method shows its own (see above). It commits a character at a
         time; the next composition begins once the page's loop has taken the last commit
-        (it waits for input with nothing queued), as a person's next one would."""
+        (it waits for input with nothing queued), as a person's next one would; before the
+        program has taken the window over, once the page holds the commit (hold.js)."""
+        held = ("window.QW_HELD ? QW_HELD.events.filter(function (e) {"
+                " return e.type === 'compositionend'; }).length : 0")
+        before = self.evaluate(held)
         for i, c in enumerate(text):
             if i:
-                self.wait_for("QW.wake !== null && !QW.facts.length && !QW.now.length",
-                              "the page to take the last commit")
+                self.wait_for("(window.QW_HELD && QW_HELD.events.length) ? (%s) >= %d :"
+                              " QW.wake !== null && !QW.facts.length && !QW.now.length" %
+                              (held, before + i), "the page to take the last commit")
             self.send_keys(self._composing(c))
 
     @staticmethod

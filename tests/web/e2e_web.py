@@ -526,6 +526,8 @@ def before_the_program(scenario):
     """scenario(q, host) on a page whose module the host holds back."""
     def run(q):
         wait_for(lambda: q.safe_state().get("window"), "the window the page comes with")
+        # The page's autofocus, which the browser gives at its first rendering.
+        wait_for(lambda: q.focus() == "address", "the long address's focus")
         expect(q.state()["takenOver"], False, "the module held back")
         scenario(q, q.host)
     return run
@@ -562,6 +564,18 @@ def scenario_input_before_the_program(q, host):
     expect(q.weights(), scenarios.weights_of(11), "weights in the captions")
     q.wait_for(lambda: q.focus() == "bit3", "the box has the focus")
     expect((q.dialogs(), q.state()["typedByTheBrowser"]), ([], []), "no box, no browser typing")
+
+
+def scenario_composed_before_the_program(q, host):
+    """An input method's text committed before the program has come, then a key typed after
+    it: once the program runs, both go through the filter in the order they came."""
+    q.page.compose(["4", "42"], "42")
+    q.type("0")
+    q.press("Enter")
+    expect(q.state()["takenOver"], False, "the module held back")
+    host.release()
+    q.wait_for(lambda: address_texts(q) == ["420", "193", "164"], "CV17 and CV18 of 420")
+    expect(q.dialogs(), [], "no box")
 
 
 def scenario_refused_letter_before_the_program(q, host):
@@ -667,6 +681,8 @@ def main(argv):
                  held_back),
                 ("InputBeforeTheProgram", before_the_program(scenario_input_before_the_program),
                  held_back),
+                ("ComposedBeforeTheProgram",
+                 before_the_program(scenario_composed_before_the_program), held_back),
                 ("RefusedLetterBeforeTheProgram",
                  before_the_program(scenario_refused_letter_before_the_program), held_back),
                 ("StartsWhereTheHostDoesNotNameTheModuleType", scenario_long_address,

@@ -21,12 +21,6 @@ var QW_HELD = (function () {
       h.text = text.getData("text/plain");
       h.dataTransfer = {getData: function () { return h.text; }};
     }
-    var t = e.target;
-    if (e.type === "compositionstart" && t && t.tagName === "INPUT") {
-      // An input method cannot be held: the text and selection it began on.
-      h.before = {value: t.value, start: t.selectionStart, end: t.selectionEnd,
-                  backward: t.selectionDirection === "backward"};
-    }
     held.events.push(h);
     // A key that an input method takes is its own, as it is once the program runs.
     if (e.cancelable && !(e.type === "keydown" && (e.isComposing || e.keyCode === 229))) {

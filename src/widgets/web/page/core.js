@@ -186,8 +186,9 @@ var QW = {
       case "beforeinput": {
         QW.onBeforeInput(e);
         var el = field(e.target);
-        // Deleting from the field's own menu: the field's own.
-        if (!e.defaultPrevented && el && /^delete/.test(e.inputType)) {
+        // Deleting from the field's own menu, or cutting: the field's own (an input method's
+        // deleting is its composition's).
+        if (!e.defaultPrevented && el && /^delete(Content|ContentForward|ByCut)$/.test(e.inputType)) {
           var f = QW.editor(el);
           if (f.start !== f.end) f.replace(f.start, f.end, "");
         }
@@ -215,6 +216,9 @@ var QW = {
         QW.onClick(e);
         return;
       case "compositionstart":
+        // An input method's composing cannot be held: what it showed meanwhile is gone (the
+        // program set the field's text as it took over), and its composition begins on the
+        // field as it is now, as it would have had it begun now.
         QW.onCompositionStart(e);
         return;
       case "compositionend":

@@ -117,12 +117,8 @@ Object.assign(QW, {
       el.qwBefore = null;
       return;
     }
-    // A composition held until the program took over (hold.js) began on what the field held
-    // then.
-    var was = e.before || {value: el.value, start: el.selectionStart, end: el.selectionEnd,
-                           backward: el.selectionDirection === "backward"};
-    QW.composing = {el: el, value: was.value, start: was.start, end: was.end,
-                    backward: was.backward};
+    QW.composing = {el: el, value: el.value, start: el.selectionStart, end: el.selectionEnd,
+                    backward: el.selectionDirection === "backward"};
   },
   onCompositionEnd: function(e) {
     var el = QW.controlOf(e.target);
