@@ -3,7 +3,8 @@
 
 The page is served as any static host serves it (Python's http.server on the loopback
 address); the loading scenarios also serve it from hosts that give the module no media type of
-its own, that are slow, or that do not have it. Input is the browser's own handling of keys and
+its own, that are slow, that do not have it, or that hold it back until the scenario has
+done what a user does before the program has come. Input is the browser's own handling of keys and
 a mouse (browser.py: the DevTools protocol's input events in Chromium, WebDriver's actions in
 Firefox and WebKit), and text from no key for an on-screen keyboard or an input method through
 the engine's own input for input methods; what the page shows is read from its DOM. Every scenario
@@ -578,6 +579,19 @@ def scenario_composed_before_the_program(q, host):
     expect(q.dialogs(), [], "no box")
 
 
+def scenario_paste_before_the_program(q, host):
+    """Text pasted between keys typed before the program has come lands between them."""
+    q.type("1")
+    q.paste("23")
+    q.type("4")
+    q.press("Enter")
+    expect((q.texts(), q.state()["takenOver"]), (["3", "192", "3", "3"], False),
+           "nothing shown before the program")
+    host.release()
+    q.wait_for(lambda: address_texts(q) == ["1234", "196", "210"], "CV17 and CV18 of 1234")
+    expect(q.dialogs(), [], "no box")
+
+
 def scenario_refused_letter_before_the_program(q, host):
     """A letter typed before the program has come never shows; once it runs, the message for
     it comes once, and the field keeps the digits."""
@@ -685,6 +699,11 @@ def main(argv):
                  before_the_program(scenario_composed_before_the_program), held_back),
                 ("RefusedLetterBeforeTheProgram",
                  before_the_program(scenario_refused_letter_before_the_program), held_back),
+            ] + ([
+                # Firefox's and WebKit's drivers have no clipboard (Quillet.paste).
+                ("PasteBeforeTheProgram", before_the_program(scenario_paste_before_the_program),
+                 held_back),
+            ] if args.engine == "chromium" else []) + [
                 ("StartsWhereTheHostDoesNotNameTheModuleType", scenario_long_address,
                  lambda: Quillet(b, untyped.url + page)),
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,

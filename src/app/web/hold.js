@@ -22,10 +22,10 @@ var QW_HELD = (function () {
       h.dataTransfer = {getData: function () { return h.text; }};
     }
     held.events.push(h);
-    // A key that an input method takes is its own, as it is once the program runs.
-    if (e.cancelable && !(e.type === "keydown" && (e.isComposing || e.keyCode === 229))) {
-      e.preventDefault();
-    }
+    // A key that an input method takes is its own, as it is once the program runs; the
+    // keyboard's Paste key brings the paste, which is held in its turn.
+    var own = e.type === "keydown" && (e.isComposing || e.keyCode === 229 || e.key === "Paste");
+    if (e.cancelable && !own) e.preventDefault();
     e.stopImmediatePropagation();
   };
   // The field that the page came with focused has its text selected as the program leaves it
