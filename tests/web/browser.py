@@ -109,10 +109,12 @@ class StaticServer:
     (seconds before each answer) and rate (bytes per second): a slow connection; stalled
     (file name, text, seconds): that file's answer stops short of the text for that long, as
     a page whose last part comes late; held: file names whose answer waits until release()
-    (bounded by a minute), as a file that takes however long the test needs to come."""
+    (bounded by a minute), as a file that takes however long the test needs to come;
+    unanswered: file names whose request gets no answer at all, the connection closed, as
+    from a network that is gone."""
 
     def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0, stalled=None,
-                 held=()):
+                 held=(), unanswered=()):
         gate = self._gate = threading.Event()
 
         class Handler(_QuietHandler):
@@ -127,6 +129,9 @@ class StaticServer:
                     return None
                 if self._name() in held:
                     gate.wait(60)
+                if self._name() in unanswered:
+                    self.close_connection = True
+                    return None
                 return super().send_head()
 
             def copyfile(self, source, outputfile):

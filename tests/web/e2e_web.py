@@ -505,13 +505,14 @@ def scenario_starts_on_a_slow_network(q):
     scenario_long_address(q)
 
 
-def scenario_says_so_when_a_file_is_missing(name):
-    """A host without the module or the program's script: the page says that Quillet could
-    not run, with the reason, and the window it came with shows that it takes nothing."""
+def scenario_says_so_when_a_file_is_missing(reason):
+    """A host without the module or the program's script, or one that does not answer for the
+    module: the page says that Quillet could not run, with the reason, and the window it came
+    with shows that it takes nothing."""
     def run(q):
         text = wait_for(lambda: q.safe_state().get("failed"),
                         "the page to say that Quillet could not run")
-        expect(text.startswith("Quillet could not run here: %s: 404" % name), True,
+        expect(text.startswith("Quillet could not run here: %s" % reason), True,
                "the reason, in %r" % text)
         wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the load")
         state = q.state()
@@ -678,7 +679,9 @@ def main(argv):
     without_script = browser.StaticServer(folder, withheld=("quillet.js",), stalled=late_body)
     # The program waits for the page's style sheet before it starts: it must start without it.
     without_style = browser.StaticServer(folder, withheld=("quillet.css",))
-    hosts = [server, untyped, without_module, without_script, without_style, slow]
+    # A host whose module never comes (a first visit as the network goes).
+    unanswered = browser.StaticServer(folder, unanswered=("quillet.wasm",))
+    hosts = [server, untyped, without_module, without_script, without_style, slow, unanswered]
     try:
         with engine() as b:
             print("%s: %s" % (args.engine, b.version()), flush=True)
@@ -709,9 +712,14 @@ def main(argv):
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
                  lambda: Quillet(b, slow.url + page, ready=False)),
                 ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_a_file_is_missing(
-                    "quillet.wasm"), lambda: Quillet(b, without_module.url + page, ready=False)),
+                    "quillet.wasm: 404"),
+                 lambda: Quillet(b, without_module.url + page, ready=False)),
                 ("SaysSoWhenTheScriptIsMissing", scenario_says_so_when_a_file_is_missing(
-                    "quillet.js"), lambda: Quillet(b, without_script.url + page, ready=False)),
+                    "quillet.js: 404"),
+                 lambda: Quillet(b, without_script.url + page, ready=False)),
+                ("SaysSoWhenTheModuleDoesNotCome", scenario_says_so_when_a_file_is_missing(
+                    "quillet.wasm: "),
+                 lambda: Quillet(b, unanswered.url + page, ready=False)),
                 ("StartsWithoutItsStyleSheet", scenario_long_address,
                  lambda: Quillet(b, without_style.url + page)),
             ]

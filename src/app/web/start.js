@@ -49,6 +49,9 @@ var Module = (function () {
         return WebAssembly.compileStreaming(response);
       }
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    }, function (error) {
+      // No answer at all: offline on a first visit, or the host gone.
+      throw new Error("quillet.wasm: " + (error.message || String(error)));
     });
   compiled.catch(function (error) { failed(error.message || String(error)); });
   // The page parsed, and its style sheet in (or failed: the page works without it).
