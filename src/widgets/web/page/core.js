@@ -188,7 +188,8 @@ var QW = {
         var el = field(e.target);
         // Deleting from the field's own menu, or cutting: the field's own (an input method's
         // deleting is its composition's).
-        if (!e.defaultPrevented && el && /^delete(Content|ContentForward|ByCut)$/.test(e.inputType)) {
+        var own = /^delete(Content|ContentForward|ByCut)$/.test(e.inputType);
+        if (!e.defaultPrevented && el && own) {
           var f = QW.editor(el);
           if (f.start !== f.end) f.replace(f.start, f.end, "");
         }
