@@ -11,6 +11,8 @@ as e2e_web.py's.
 """
 
 import argparse
+import base64
+import hashlib
 import json
 import os
 import shutil
@@ -104,14 +106,17 @@ def scenario_installable(app):
 
 
 def scenario_strict_policy(app):
-    """The page runs under its policy with nothing refused: scripts only from its own files
-    and the module compiled, no inline script and no eval; an inline script put into the
+    """The page runs under its policy with nothing refused: scripts only from its own files,
+    the module compiled and the one inline script that holds input until the program runs
+    (hold.js, by its hash), no other inline script and no eval; an inline script put into the
     page does not run."""
     policy = app.page.evaluate(
         "document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
     directives = dict((d.split()[0], d.split()[1:]) for d in policy.split(";") if d.strip())
+    with open(os.path.join(PAGE_SOURCE, "hold.js"), "rb") as f:
+        hold = "'sha256-%s'" % base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
     expect((directives["default-src"], directives["script-src"], directives["object-src"]),
-           (["'self'"], ["'self'", "'wasm-unsafe-eval'"], ["'none'"]), "the script policy")
+           (["'self'"], ["'self'", "'wasm-unsafe-eval'", hold], ["'none'"]), "the script policy")
     e2e_web.scenario_long_address(app)
     e2e_web.scenario_bit_click(app)
     expect(app.page.evaluate("window.__violations"), [], "what the policy refused")
@@ -194,7 +199,7 @@ def make_new_build(folder):
     with open(os.path.join(folder, "quillet.js"), "a") as f:
         f.write("\n// another build\n")
     subprocess.run([sys.executable, os.path.join(PAGE_SOURCE, "make_page.py"), PAGE_SOURCE,
-                    folder], check=True)
+                    folder, shutil.which("nodejs") or shutil.which("node")], check=True)
 
 
 def scenario_new_build(app):
