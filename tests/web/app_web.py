@@ -12,6 +12,7 @@ as e2e_web.py's.
 
 import argparse
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -202,6 +203,20 @@ def make_new_build(folder):
                     folder, shutil.which("nodejs") or shutil.which("node")], check=True)
 
 
+def expect_precompressed(folder, what):
+    """Each gzipped copy beside a file is that file as it is now, and every file that
+    compresses has one: the page with its window, the style sheet with the window's rules."""
+    names = set(os.listdir(folder))
+    for name in sorted(names):
+        if name.endswith(".gz"):
+            with open(os.path.join(folder, name), "rb") as f:
+                copy = gzip.decompress(f.read())
+            with open(os.path.join(folder, name[:-3]), "rb") as f:
+                expect(copy == f.read(), True, what + ": " + name + " is its file's content")
+    for name in ("index.html", "sw.js", "quillet.css", "quillet.js", "quillet.wasm"):
+        expect(name + ".gz" in names, True, what + ": a gzipped copy of " + name)
+
+
 def scenario_new_build(app):
     """A new build on the host: the reload that finds it still runs the build the page has
     (served from the cache first); the new one takes over once that page runs, the old
@@ -209,7 +224,9 @@ def scenario_new_build(app):
     wait_for(app.worker_settled, "the service worker", timeout=30)
     first = app.build()
     expect(app.caches(), [first], "the caches")
+    expect_precompressed(app.folder, "the build")
     make_new_build(app.folder)
+    expect_precompressed(app.folder, "the new build")
     app.reload()
     expect(app.build(), first, "the build the reload found in the cache")
     wait_for(lambda: app.caches() == [app.new_build()] and app.worker_settled(),
