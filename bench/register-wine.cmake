@@ -1,6 +1,6 @@
 # bench.wine: one short run of every benchmark (bench/run-all --smoke: one start-up round of
 # each program and floor, the server requests of one round and one run of two operations, a
-# few handler runs on Win32 and GTK, the size, the web page), checking that each part ran and
+# few handler runs on Win32 and GTK, the size, the web page on its three networks), checking that each part ran and
 # added its figures to the summary (bench/run-all fails otherwise); asserts no speed.
 # Always registered: it reports Skipped when it runs before the Windows builds have made the
 # programs it measures.
@@ -15,7 +15,7 @@ if(NOT QUILLET_WEB_DIR)
 endif()
 set(QUILLET_BENCH_WIN64 "${QUILLET_WIN64_DIR}/bench")
 if(TARGET headless_bench)
-  quillet_add_tier(bench.wine LABELS bench wine TIMEOUT 600
+  quillet_add_tier(bench.wine LABELS bench wine TIMEOUT 900
     PROGRAMS wine wineserver wineboot Xvfb chromium
     FILES "${QUILLET_WIN64_DIR}/src/app/quillet.exe"
           "${QUILLET_BENCH_WIN64}/quillet_startup_launcher.exe"

@@ -11,6 +11,9 @@ as e2e_web.py's.
 """
 
 import argparse
+import base64
+import gzip
+import hashlib
 import json
 import os
 import shutil
@@ -104,14 +107,17 @@ def scenario_installable(app):
 
 
 def scenario_strict_policy(app):
-    """The page runs under its policy with nothing refused: scripts only from its own files
-    and the module compiled, no inline script and no eval; an inline script put into the
+    """The page runs under its policy with nothing refused: scripts only from its own files,
+    the module compiled and the one inline script that holds input until the program runs
+    (hold.js, by its hash), no other inline script and no eval; an inline script put into the
     page does not run."""
     policy = app.page.evaluate(
         "document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
     directives = dict((d.split()[0], d.split()[1:]) for d in policy.split(";") if d.strip())
+    with open(os.path.join(PAGE_SOURCE, "hold.js"), "rb") as f:
+        hold = "'sha256-%s'" % base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
     expect((directives["default-src"], directives["script-src"], directives["object-src"]),
-           (["'self'"], ["'self'", "'wasm-unsafe-eval'"], ["'none'"]), "the script policy")
+           (["'self'"], ["'self'", "'wasm-unsafe-eval'", hold], ["'none'"]), "the script policy")
     e2e_web.scenario_long_address(app)
     e2e_web.scenario_bit_click(app)
     expect(app.page.evaluate("window.__violations"), [], "what the policy refused")
@@ -194,7 +200,21 @@ def make_new_build(folder):
     with open(os.path.join(folder, "quillet.js"), "a") as f:
         f.write("\n// another build\n")
     subprocess.run([sys.executable, os.path.join(PAGE_SOURCE, "make_page.py"), PAGE_SOURCE,
-                    folder], check=True)
+                    folder, shutil.which("nodejs") or shutil.which("node")], check=True)
+
+
+def expect_precompressed(folder, what):
+    """Each gzipped copy beside a file is that file as it is now, and every file that
+    compresses has one: the page with its window, the style sheet with the window's rules."""
+    names = set(os.listdir(folder))
+    for name in sorted(names):
+        if name.endswith(".gz"):
+            with open(os.path.join(folder, name), "rb") as f:
+                copy = gzip.decompress(f.read())
+            with open(os.path.join(folder, name[:-3]), "rb") as f:
+                expect(copy == f.read(), True, what + ": " + name + " is its file's content")
+    for name in ("index.html", "sw.js", "quillet.css", "quillet.js", "quillet.wasm"):
+        expect(name + ".gz" in names, True, what + ": a gzipped copy of " + name)
 
 
 def scenario_new_build(app):
@@ -204,7 +224,9 @@ def scenario_new_build(app):
     wait_for(app.worker_settled, "the service worker", timeout=30)
     first = app.build()
     expect(app.caches(), [first], "the caches")
+    expect_precompressed(app.folder, "the build")
     make_new_build(app.folder)
+    expect_precompressed(app.folder, "the new build")
     app.reload()
     expect(app.build(), first, "the build the reload found in the cache")
     wait_for(lambda: app.caches() == [app.new_build()] and app.worker_settled(),

@@ -108,9 +108,15 @@ class StaticServer:
     names them); withheld: file names answered with 404 as if they were not there; latency
     (seconds before each answer) and rate (bytes per second): a slow connection; stalled
     (file name, text, seconds): that file's answer stops short of the text for that long, as
-    a page whose last part comes late."""
+    a page whose last part comes late; held: file names whose answer waits until release()
+    (bounded by a minute), as a file that takes however long the test needs to come;
+    unanswered: file names whose request gets no answer at all, the connection closed, as
+    from a network that is gone."""
 
-    def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0, stalled=None):
+    def __init__(self, folder, types=None, withheld=(), latency=0.0, rate=0, stalled=None,
+                 held=(), unanswered=()):
+        gate = self._gate = threading.Event()
+
         class Handler(_QuietHandler):
             extensions_map = {**_QuietHandler.extensions_map, **(types or {})}
 
@@ -120,6 +126,11 @@ class StaticServer:
             def send_head(self):
                 if self._name() in withheld:
                     self.send_error(404, "File not found")
+                    return None
+                if self._name() in held:
+                    gate.wait(60)
+                if self._name() in unanswered:
+                    self.close_connection = True
                     return None
                 return super().send_head()
 
@@ -140,7 +151,12 @@ class StaticServer:
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
 
+    def release(self):
+        """The held files' answers go out."""
+        self._gate.set()
+
     def close(self):
+        self._gate.set()
         self._server.shutdown()
         self._server.server_close()
 
@@ -966,11 +982,16 @@ class WebKitPage(Page):
     def compose(self, steps, text):
         """steps: the input method shows its own (see above). It commits a character at a
         time; the next composition begins once the page's loop has taken the last commit
-        (it waits for input with nothing queued), as a person's next one would."""
+        (it waits for input with nothing queued), as a person's next one would; before the
+        program has taken the window over, once the page holds the commit (hold.js)."""
+        held = ("window.QW_HELD ? QW_HELD.events.filter(function (e) {"
+                " return e.type === 'compositionend'; }).length : 0")
+        before = self.evaluate(held)
         for i, c in enumerate(text):
             if i:
-                self.wait_for("QW.wake !== null && !QW.facts.length && !QW.now.length",
-                              "the page to take the last commit")
+                self.wait_for("(window.QW_HELD && QW_HELD.events.length) ? (%s) >= %d :"
+                              " QW.wake !== null && !QW.facts.length && !QW.now.length" %
+                              (held, before + i), "the page to take the last commit")
             self.send_keys(self._composing(c))
 
     @staticmethod

@@ -3,7 +3,8 @@
 
 The page is served as any static host serves it (Python's http.server on the loopback
 address); the loading scenarios also serve it from hosts that give the module no media type of
-its own, that are slow, or that do not have it. Input is the browser's own handling of keys and
+its own, that are slow, that do not have it, or that hold it back until the scenario has
+done what a user does before the program has come. Input is the browser's own handling of keys and
 a mouse (browser.py: the DevTools protocol's input events in Chromium, WebDriver's actions in
 Firefox and WebKit), and text from no key for an on-screen keyboard or an input method through
 the engine's own input for input methods; what the page shows is read from its DOM. Every scenario
@@ -79,13 +80,64 @@ window.E2E = {
           document.querySelector(".qw-tooltip").textContent : null,
       ended: document.querySelector(".qw-ended") ?
           document.querySelector(".qw-ended").textContent : null,
-      exitStatus: document.documentElement.dataset.exitStatus || null
+      exitStatus: document.documentElement.dataset.exitStatus || null,
+      takenOver: document.documentElement.dataset.takenOver === "true",
+      failed: document.querySelector(".qw-failed") ?
+          document.querySelector(".qw-failed").textContent : null,
+      usable: !!window_ && !window_.inert && getComputedStyle(window_).opacity === "1" &&
+          getComputedStyle(window_).pointerEvents !== "none",
+      dialogsShown: E2E.dialogsShown,
+      typedByTheBrowser: E2E.typedByTheBrowser
     };
-  }
+  },
+  // Every element of the window as the page has it: its tag, its attributes but the style
+  // that places it, its own text, what a field holds and a box shows, whether it has the
+  // focus, and where it stands (a box's width is its caption's until the program measures it
+  // in the page's font).
+  describe: function () {
+    const w = document.querySelector(".qw-window");
+    return [w, ...w.querySelectorAll("*")].map(function (el) {
+      const attributes = {};
+      for (const a of el.attributes) if (a.name !== "style") attributes[a.name] = a.value;
+      const rect = E2E.rect(el).map(Math.round);
+      if (el.classList.contains("qw-check")) rect.splice(2, 1);
+      return {
+        tag: el.tagName, attributes: attributes, rect: rect,
+        text: [...el.childNodes].filter(function (n) { return n.nodeType === 3; })
+            .map(function (n) { return n.data; }).join(""),
+        value: el.value === undefined ? null : el.value,
+        checked: el.checked === undefined ? null : el.checked,
+        focus: el === document.activeElement
+      };
+    });
+  },
+  // The window's elements kept, to tell whether they are still the page's after the program
+  // has taken over.
+  keep: function () { E2E.kept = [...document.querySelectorAll(".qw-window, .qw-window *")]; },
+  same: function () {
+    const now = [...document.querySelectorAll(".qw-window, .qw-window *")];
+    return now.length === E2E.kept.length &&
+        now.every(function (el, i) { return el === E2E.kept[i]; });
+  },
+  dialogsShown: 0,
+  // What fields showed by the browser's own typing, which the page must never let happen.
+  typedByTheBrowser: []
 };
 document.addEventListener("securitypolicyviolation", function (e) {
   E2E.refused.push(e.violatedDirective + " " + (e.blockedURI || e.sample || ""));
 });
+new MutationObserver(function (changes) {
+  for (const change of changes) {
+    for (const node of change.addedNodes) {
+      if (node.nodeType === 1 && (node.matches(".qw-dialog") || node.querySelector(".qw-dialog")))
+        E2E.dialogsShown++;
+    }
+  }
+}).observe(document, {childList: true, subtree: true});
+document.addEventListener("input", function (e) {
+  if (e.target.classList && e.target.classList.contains("qw-field"))
+    E2E.typedByTheBrowser.push(e.target.value);
+}, true);
 """
 
 
@@ -113,22 +165,9 @@ class Quillet(scenarios.Window):
             self.wait_until_ready()
 
     def wait_until_ready(self, timeout=30):
-        wait_for(lambda: self.safe_state().get("window"), "the window", timeout=timeout)
+        wait_for(lambda: self.safe_state().get("takenOver"), "the program in the window",
+                 timeout=timeout)
         wait_for(lambda: self.focus() == "address", "the first field's focus")
-
-    def page_text(self):
-        """What the page shows where the window goes, as long as no window is there. Before the
-        page is first laid out (its style sheet still on its way from a slow host), Firefox
-        answers innerText with the whole text content, the <noscript> message's markup included,
-        which no one sees: that part is left out."""
-        return self.page.evaluate(
-            "(function (main) {"
-            "  if (document.querySelector('.qw-window') || !main) return null;"
-            "  var text = main.innerText, hidden = main.querySelector('noscript');"
-            "  if (hidden && text.endsWith(hidden.textContent))"
-            "    text = text.slice(0, text.length - hidden.textContent.length);"
-            "  return text;"
-            "})(document.getElementById('quillet'))")
 
     def safe_state(self):
         try:
@@ -295,7 +334,8 @@ class Quillet(scenarios.Window):
         them, so a person's next keys come after that work, as they would on a desktop."""
         wait_for(lambda: self.page.evaluate(
             "!!document.querySelector('.qw-ended') ||"
-            " QW.wake !== null && !QW.facts.length && !QW.now.length"), "the loop to be idle")
+            " QW.wake !== null && !QW.facts.length && !QW.now.length &&"
+            " !QW_HELD.events.length"), "the loop to be idle")
 
     def wait_for_box(self):
         box = wait_for(lambda: (self.dialogs() or [None])[0], "a message box")
@@ -343,7 +383,7 @@ def scenario_start_state(q):
     # Each field named by its label, asking on-screen keyboards for digits.
     names = q.page.evaluate("E2E.fields().map(function (f) { return [document.getElementById("
                             "f.getAttribute('aria-labelledby')).textContent, f.inputMode,"
-                            " f.style.textAlign]; })")
+                            " getComputedStyle(f).textAlign]; })")
     expect(names, [[LABELS[f], "numeric", "right"] for f in FIELDS_FROM_THE_TOP],
            "the fields' names, keyboards and alignment")
     expect(q.page.evaluate("E2E.refused"), [], "what the page's policy refused")
@@ -456,27 +496,123 @@ SLOW_HOST = dict(latency=0.2, rate=64 * 1024)
 
 
 def scenario_starts_on_a_slow_network(q):
-    """While the program is on its way the page says that it is starting; then the whole
-    window comes and works."""
-    expect(wait_for(q.page_text, "the page's text while loading"), "Starting Quillet\u2026",
-           "what the page says while the program arrives")
+    """While the program is on its way the page shows the window as it starts; then the
+    program takes it over, and it works."""
+    wait_for(lambda: q.safe_state().get("window"), "the window the page comes with")
+    expect(q.state()["takenOver"], False, "the program still on its way")
     q.wait_until_ready(timeout=60)
     scenario_start_state(q)
     scenario_long_address(q)
 
 
-def scenario_says_so_when_a_file_is_missing(name):
-    """A host without the module or the program's script: the page says that Quillet could
-    not run, with the reason, and does nothing more."""
+def scenario_says_so_when_a_file_is_missing(reason):
+    """A host without the module or the program's script, or one that does not answer for the
+    module: the page says that Quillet could not run, with the reason, and the window it came
+    with shows that it takes nothing."""
     def run(q):
-        text = wait_for(lambda: (lambda t: t if t and t.startswith("Quillet could not") else
-                                 None)(q.page_text()), "the page to say that Quillet could not run")
-        expect(text.startswith("Quillet could not run here: %s: 404" % name), True,
+        text = wait_for(lambda: q.safe_state().get("failed"),
+                        "the page to say that Quillet could not run")
+        expect(text.startswith("Quillet could not run here: %s" % reason), True,
                "the reason, in %r" % text)
         wait_for(lambda: q.page.evaluate("document.readyState === 'complete'"), "the load")
-        expect((q.page_text(), bool(q.safe_state().get("window"))), (text, False),
-               "still only the message, no window")
+        state = q.state()
+        expect((state["failed"], state["window"], state["usable"], state["takenOver"]),
+               (text, True, False, False), "the message, over a window that is not usable")
     return run
+
+
+# The page before the program has come: a host that holds the module back until the scenario
+# lets it go, a new one for each scenario (a first visit, with no worker yet).
+
+def before_the_program(scenario):
+    """scenario(q, host) on a page whose module the host holds back."""
+    def run(q):
+        wait_for(lambda: q.safe_state().get("window"), "the window the page comes with")
+        # The page's autofocus, which the browser gives at its first rendering.
+        wait_for(lambda: q.focus() == "address", "the long address's focus")
+        expect(q.state()["takenOver"], False, "the module held back")
+        scenario(q, q.host)
+    return run
+
+
+def scenario_window_before_the_program(q, host):
+    """The page comes with the whole window in its start state, and the program takes over
+    those very elements: every element, its names, roles, hints, texts, ticks and place the
+    same before and after."""
+    scenario_start_state(q)
+    before = q.page.evaluate("E2E.describe()")
+    q.page.evaluate("E2E.keep()")
+    host.release()
+    q.wait_until_ready()
+    expect(q.page.evaluate("E2E.same()"), True, "the same elements, and no others")
+    after = q.page.evaluate("E2E.describe()")
+    for b, a in zip(before, after):
+        expect(a, b, "an element after the program took over")
+    scenario_long_address(q)
+
+
+def scenario_input_before_the_program(q, host):
+    """What the user does before the program has come waits for it, in order, and shows
+    nothing meanwhile: an address confirmed, then a box clicked."""
+    q.type("1000")
+    q.press("Enter")
+    q.click("bit3")
+    expect((q.texts(), q.checked(), q.state()["takenOver"]),
+           (["3", "192", "3", "3"], bits_of(3), False), "nothing shown before the program")
+    host.release()
+    q.wait_for(lambda: address_texts(q) == ["1000", "195", "232"], "CV17 and CV18 of 1000")
+    q.wait_for(lambda: text_of(q, "value") == "11", "the CV value 11")
+    expect(q.checked(), bits_of(11), "bits 0, 1 and 3 ticked")
+    expect(q.weights(), scenarios.weights_of(11), "weights in the captions")
+    q.wait_for(lambda: q.focus() == "bit3", "the box has the focus")
+    expect((q.dialogs(), q.state()["typedByTheBrowser"]), ([], []), "no box, no browser typing")
+
+
+def scenario_composed_before_the_program(q, host):
+    """An input method's text committed before the program has come, then a key typed after
+    it: once the program runs, both go through the filter in the order they came."""
+    q.page.compose(["4", "42"], "42")
+    q.type("0")
+    q.press("Enter")
+    expect(q.state()["takenOver"], False, "the module held back")
+    host.release()
+    q.wait_for(lambda: address_texts(q) == ["420", "193", "164"], "CV17 and CV18 of 420")
+    expect(q.dialogs(), [], "no box")
+
+
+def scenario_paste_before_the_program(q, host):
+    """Text pasted between keys typed before the program has come lands between them."""
+    q.type("1")
+    q.paste("23")
+    q.type("4")
+    q.press("Enter")
+    expect((q.texts(), q.state()["takenOver"]), (["3", "192", "3", "3"], False),
+           "nothing shown before the program")
+    host.release()
+    q.wait_for(lambda: address_texts(q) == ["1234", "196", "210"], "CV17 and CV18 of 1234")
+    expect(q.dialogs(), [], "no box")
+
+
+def scenario_refused_letter_before_the_program(q, host):
+    """A letter typed before the program has come never shows; once it runs, the message for
+    it comes once, and the field keeps the digits."""
+    # As select_all_of does, but with no focus to wait for: the click waits too.
+    x, y, w, h = q.rect(q.element("value"))
+    q.page.click(x + w - 6, y + h / 2)
+    q.press("End")
+    q.press("Home", scenarios.SHIFT)
+    q.type("12a")
+    expect((q.texts(), q.focus(), q.state()["takenOver"]),
+           (["3", "192", "3", "3"], "address", False), "nothing shown before the program")
+    host.release()
+    box = q.wait_for_box()
+    expect(box.texts, [FILTER_MESSAGE], "message")
+    q.dismiss(box, "OK")
+    q.back_to_main()
+    q.settle()
+    state = q.state()
+    expect((text_of(q, "value"), state["dialogsShown"], state["typedByTheBrowser"]),
+           ("12", 1, []), "the field, the messages shown, the browser's own typing")
 
 
 def restart_after_cancel(q):
@@ -543,19 +679,47 @@ def main(argv):
     without_script = browser.StaticServer(folder, withheld=("quillet.js",), stalled=late_body)
     # The program waits for the page's style sheet before it starts: it must start without it.
     without_style = browser.StaticServer(folder, withheld=("quillet.css",))
+    # A host whose module never comes (a first visit as the network goes).
+    unanswered = browser.StaticServer(folder, unanswered=("quillet.wasm",))
+    hosts = [server, untyped, without_module, without_script, without_style, slow, unanswered]
     try:
         with engine() as b:
             print("%s: %s" % (args.engine, b.version()), flush=True)
             page = "index.html"
+            def held_back():
+                host = browser.StaticServer(folder, held=("quillet.wasm",))
+                hosts.append(host)
+                q = Quillet(b, host.url + page, ready=False)
+                q.host = host
+                return q
+
             loading = [
+                ("WindowBeforeTheProgram", before_the_program(scenario_window_before_the_program),
+                 held_back),
+                ("InputBeforeTheProgram", before_the_program(scenario_input_before_the_program),
+                 held_back),
+                ("ComposedBeforeTheProgram",
+                 before_the_program(scenario_composed_before_the_program), held_back),
+                ("RefusedLetterBeforeTheProgram",
+                 before_the_program(scenario_refused_letter_before_the_program), held_back),
+            ] + ([
+                # Firefox's and WebKit's drivers have no clipboard (Quillet.paste).
+                ("PasteBeforeTheProgram", before_the_program(scenario_paste_before_the_program),
+                 held_back),
+            ] if args.engine == "chromium" else []) + [
                 ("StartsWhereTheHostDoesNotNameTheModuleType", scenario_long_address,
                  lambda: Quillet(b, untyped.url + page)),
                 ("StartsOnASlowNetwork", scenario_starts_on_a_slow_network,
                  lambda: Quillet(b, slow.url + page, ready=False)),
                 ("SaysSoWhenTheModuleIsMissing", scenario_says_so_when_a_file_is_missing(
-                    "quillet.wasm"), lambda: Quillet(b, without_module.url + page, ready=False)),
+                    "quillet.wasm: 404"),
+                 lambda: Quillet(b, without_module.url + page, ready=False)),
                 ("SaysSoWhenTheScriptIsMissing", scenario_says_so_when_a_file_is_missing(
-                    "quillet.js"), lambda: Quillet(b, without_script.url + page, ready=False)),
+                    "quillet.js: 404"),
+                 lambda: Quillet(b, without_script.url + page, ready=False)),
+                ("SaysSoWhenTheModuleDoesNotCome", scenario_says_so_when_a_file_is_missing(
+                    "quillet.wasm: "),
+                 lambda: Quillet(b, unanswered.url + page, ready=False)),
                 ("StartsWithoutItsStyleSheet", scenario_long_address,
                  lambda: Quillet(b, without_style.url + page)),
             ]
@@ -563,7 +727,7 @@ def main(argv):
                                  lambda: Quillet(b, server.url + page),
                                  keep_screenshot(args.artifacts) if args.artifacts else None)
     finally:
-        for s in (server, untyped, without_module, without_script, without_style, slow):
+        for s in hosts:
             s.close()
 
 

@@ -36,8 +36,10 @@ def main(argv):
                 page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
             page.call("Page.navigate", url=server.url + "index.html")
             b.call("Target.activateTarget", targetId=page.target_id)
-            # Shown, with the first field focused, and the fonts in.
-            page.wait_for("document.querySelector('.qw-window:not([hidden])') &&"
+            # The program running in the window (fitted to a phone's viewport by then), the
+            # first field focused, and the fonts in.
+            page.wait_for("document.documentElement &&"
+                          " document.documentElement.dataset.takenOver === 'true' &&"
                           " document.activeElement.classList.contains('qw-field')",
                           "the window", timeout=30)
             page.evaluate("document.fonts.ready.then(() => true)", await_promise=True)

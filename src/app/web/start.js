@@ -1,8 +1,9 @@
 // The page's start: the module is fetched and compiled from here on, while the page and
 // quillet.js arrive; the program's main runs once the module and quillet.js are in, the page
 // is parsed and its style sheet has come (quillet.js runs as soon as it has come, not after
-// them). When main returns (the window was closed), the page says that Quillet has ended, with
-// its exit status.
+// them), and takes over the window that the page came with: once main waits for its first
+// event, the page's root element has the attribute data-taken-over (page/core.js). When main
+// returns (the window was closed), the page says that Quillet has ended, with its exit status.
 //
 // Every file of one build names the others with that build's mark (?build=...), so that the
 // service worker (sw.js) hands a page the script and the module of the build it came from.
@@ -13,10 +14,23 @@ var Module = (function () {
     if (document.readyState !== "loading") resolve();
     else document.addEventListener("DOMContentLoaded", function () { resolve(); });
   });
-  // Said where the window would have gone, once the page is there: a file can be found
-  // missing while the page itself is still on its way.
+  // Said above the window, once the page is there (a file can be found missing while the
+  // page itself is still on its way); the window the page came with takes nothing more, and
+  // looks it (quillet.css), and what the user did to it goes nowhere.
   var failed = function (what) {
-    parsed.then(function () { root().textContent = "Quillet could not run here: " + what; });
+    QW_HELD.failed = true;
+    QW_HELD.events = [];
+    parsed.then(function () {
+      var at = root();
+      var shown = at.querySelector(".qw-window");
+      if (shown) shown.inert = true;
+      at.classList.add("qw-unusable");
+      var line = at.querySelector(".qw-failed") || document.createElement("p");
+      line.className = "qw-failed";
+      line.setAttribute("role", "alert");
+      line.textContent = "Quillet could not run here: " + what;
+      at.insertBefore(line, at.firstChild);
+    });
   };
   var compiled = fetch("quillet.wasm?build=" + build, {credentials: "same-origin"})
     .then(function (response) {
@@ -36,6 +50,9 @@ var Module = (function () {
         return WebAssembly.compileStreaming(response);
       }
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    }, function (error) {
+      // No answer at all: offline on a first visit, or the host gone.
+      throw new Error("quillet.wasm: " + (error.message || String(error)));
     });
   compiled.catch(function (error) { failed(error.message || String(error)); });
   // The page parsed, and its style sheet in (or failed: the page works without it).
@@ -88,8 +105,6 @@ var Module = (function () {
     },
     onRuntimeInitialized: function () {
       pageReady.then(function () {
-        var loading = document.querySelector(".qw-loading");
-        if (loading) loading.remove();
         Module.ccall("main", "number", [], [], {async: true}).then(function (status) {
           QW.ended(status);
         });

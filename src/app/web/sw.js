@@ -15,9 +15,9 @@ var hex = function (buffer) {
   }).join("");
 };
 
-// Every file as this build made it, or none: a host caught halfway through an upload, or a
-// cache between it and here, gives a file of another build, and the install fails (the next
-// visit tries again).
+// Every file as this build made it, or none: a file of another build from the browser's cache
+// is asked for again from the host; a host caught halfway through an upload, or a cache
+// between it and here, gives one still, and the install fails (the next visit tries again).
 self.addEventListener("install", function (event) {
   // Where the browser can take the page and this build's files from the cache itself (its
   // static routes), it does, without starting the worker. Each route names one file as this
@@ -31,17 +31,22 @@ self.addEventListener("install", function (event) {
     };
     event.addRoutes([""].concat(Object.keys(FILES)).map(route)).catch(function () {});
   }
+  // Each file as the browser has it already (the page has just loaded the most of them), or
+  // else from the host: a first visit does not fetch the module twice.
+  var fetchOf = function (name, mode) {
+    return fetch(new Request(new URL(name, SCOPE), {cache: mode})).then(function (response) {
+      if (!response.ok) throw new Error(name + ": " + response.status);
+      return response.clone().arrayBuffer().then(function (bytes) {
+        return crypto.subtle.digest("SHA-256", bytes);
+      }).then(function (digest) {
+        if (hex(digest) !== FILES[name]) throw new Error(name + " is not of build " + BUILD);
+        return [name, response];
+      });
+    });
+  };
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(Object.keys(FILES).map(function (name) {
-      return fetch(new Request(new URL(name, SCOPE), {cache: "reload"})).then(function (response) {
-        if (!response.ok) throw new Error(name + ": " + response.status);
-        return response.clone().arrayBuffer().then(function (bytes) {
-          return crypto.subtle.digest("SHA-256", bytes);
-        }).then(function (digest) {
-          if (hex(digest) !== FILES[name]) throw new Error(name + " is not of build " + BUILD);
-          return [name, response];
-        });
-      });
+      return fetchOf(name, "default").catch(function () { return fetchOf(name, "reload"); });
     })).then(function (responses) {
       return Promise.all(responses.map(function (r) {
         // The page under the scope's own address too, where a route looks for it.

@@ -83,7 +83,7 @@ EM_JS(void, qw_set_hint, (int id, const char* hint, int length), {
     QW.focusable(el).removeAttribute("aria-description");
   }
 });
-EM_JS(void, qw_focus, (int id), { QW.focusable(QW.el[id]).focus({preventScroll : true}); });
+EM_JS(void, qw_focus, (int id), { QW.focusControl(QW.el[id]); });
 EM_JS(void, qw_label, (int id, int label), {
   var target = QW.focusable(QW.el[id]);
   var el = QW.el[label];

@@ -9,21 +9,8 @@ namespace {
 
 // A check box: the box and its caption in one label, the box on the left. The box changes only
 // when the backend says so (page.js cancels the browser's own toggle): a user's click is a fact
-// the layer hears first.
-EM_JS(void, qw_make_box, (int id, int parent), {
-  var el = document.createElement("label");
-  el.className = "qw-check";
-  el.dataset.q = id;
-  var box = document.createElement("input");
-  box.type = "checkbox";
-  var caption = document.createElement("span");
-  caption.className = "qw-caption";
-  el.appendChild(box);
-  el.appendChild(caption);
-  el.qwCaption = caption;
-  QW.area(parent).appendChild(el);
-  QW.el[id] = el;
-});
+// the layer hears first (page/check_box.js).
+EM_JS(void, qw_make_box, (int id, int parent), { QW.makeBox(id, parent); });
 EM_JS(void, qw_box_set, (int id, int checked),
       { QW.el[id].querySelector("input").checked = !!checked; });
 EM_JS(int, qw_box_toggle, (int id), {

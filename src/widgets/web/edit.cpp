@@ -11,21 +11,9 @@ namespace {
 // A single-line field. Typing reaches it through the layer (page.js cancels the browser's own
 // insertion and the backend types what the layer gives back); Delete, the arrows, Home, End and
 // its own menu (paste, cut, undo) are the field's. A numeric field asks on-screen keyboards for
-// digits.
-EM_JS(void, qw_make_field, (int id, int parent, int right, int numeric), {
-  var el = document.createElement("input");
-  el.type = "text";
-  el.className = "qw-field";
-  el.dataset.q = id;
-  el.autocomplete = "off";
-  el.spellcheck = false;
-  el.setAttribute("autocapitalize", "off");
-  el.setAttribute("autocorrect", "off");
-  if (numeric) el.inputMode = "numeric";
-  el.style.textAlign = right ? "right" : "left";
-  QW.area(parent).appendChild(el);
-  QW.el[id] = el;
-});
+// digits (page/edit.js).
+EM_JS(void, qw_make_field, (int id, int parent, int right, int numeric),
+      { QW.makeField(id, parent, right, numeric); });
 EM_JS(void, qw_field_set, (int id, const char* text, int length), {
   var el = QW.el[id];
   el.value = QW.str(text, length);

@@ -6,45 +6,9 @@ namespace widgets::web {
 namespace {
 
 // The window: a frame with a title bar (the icon, the caption, and the close box when the form
-// has a system menu) over a client area of the form's size. The page lays the window out; the
-// client area's place on the screen is the browser's to give.
-EM_JS(void, qw_make_form, (int id, int close_box), {
-  var w = document.createElement("div");
-  w.className = "qw-window";
-  w.dataset.q = id;
-  w.hidden = true;
-  w.setAttribute("role", "application");
-  var bar = document.createElement("div");
-  bar.className = "qw-titlebar";
-  var icon = document.createElement("img");
-  icon.className = "qw-icon";
-  icon.srcset = QW.iconSrcset;
-  icon.sizes = "16px";
-  icon.src = QW.iconUrl;
-  icon.alt = "";
-  var caption = document.createElement("span");
-  caption.className = "qw-caption";
-  bar.appendChild(icon);
-  bar.appendChild(caption);
-  if (close_box) {
-    var close = document.createElement("button");
-    close.type = "button";
-    close.className = "qw-close";
-    close.tabIndex = -1;
-    close.setAttribute("aria-label", "Close");
-    close.title = "Close";
-    bar.appendChild(close);
-  }
-  var client = document.createElement("div");
-  client.className = "qw-client";
-  w.appendChild(bar);
-  w.appendChild(client);
-  w.qwArea = client;
-  w.qwCaption = caption;
-  w.setAttribute("aria-label", "");
-  (document.getElementById("quillet") || document.body).appendChild(w);
-  QW.el[id] = w;
-});
+// has a system menu) over a client area of the form's size (page/form.js). The page lays the
+// window out; the client area's place on the screen is the browser's to give.
+EM_JS(void, qw_make_form, (int id, int close_box), { QW.makeForm(id, close_box); });
 EM_JS(void, qw_size_form, (int id, int width, int height), {
   var s = QW.el[id].qwArea.style;
   s.width = width + "px";

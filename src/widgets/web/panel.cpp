@@ -7,14 +7,8 @@ namespace {
 
 // A panel: its children stand in it and are cut off at its edges; the bevel is drawn over
 // its face, inside its bounds (the lower panel reaches below the client area, so its bottom
-// line is cut off).
-EM_JS(void, qw_make_panel, (int id, int parent), {
-  var el = document.createElement("div");
-  el.className = "qw-panel";
-  el.dataset.q = id;
-  QW.area(parent).appendChild(el);
-  QW.el[id] = el;
-});
+// line is cut off; page/panel.js).
+EM_JS(void, qw_make_panel, (int id, int parent), { QW.makePanel(id, parent); });
 
 class PanelPeer : public ElementPeer<ControlPeer> {
  public:

@@ -6,14 +6,8 @@ namespace widgets::web {
 namespace {
 
 // A label: left-aligned at the top of its box, one line, the caption shown exactly (its runs
-// of blanks too).
-EM_JS(void, qw_make_label, (int id, int parent), {
-  var el = document.createElement("div");
-  el.className = "qw-label";
-  el.dataset.q = id;
-  QW.area(parent).appendChild(el);
-  QW.el[id] = el;
-});
+// of blanks too; page/static_text.js).
+EM_JS(void, qw_make_label, (int id, int parent), { QW.makeLabel(id, parent); });
 
 class StaticTextPeer : public ElementPeer<ControlPeer> {
  public:

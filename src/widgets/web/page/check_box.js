@@ -29,6 +29,18 @@ QW.addStyle([
   ".qw-check input:focus-visible+.qw-caption{outline:1px dotted #000}"
 ]);
 Object.assign(QW, {
+  // The box, or the one the page came with (QW.adopt).
+  makeBox: function(id, parent) {
+    var el = QW.make(id, parent, "label", "qw-check", function(el) {
+      var box = document.createElement("input");
+      box.type = "checkbox";
+      var caption = document.createElement("span");
+      caption.className = "qw-caption";
+      el.appendChild(box);
+      el.appendChild(caption);
+    });
+    el.qwCaption = el.querySelector(".qw-caption");
+  },
   isBox: function(el) { return !!el && el.classList.contains("qw-check"); },
   // Tab is the layer's navigation, and Ctrl plus a letter the layer's as in a field: the
   // browser's own shortcut for it (reload, print, find) would take the user's values away.

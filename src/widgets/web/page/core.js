@@ -16,6 +16,12 @@
 // Facts that arise while the module runs are consequences of its own calls (focusing a control
 // reports the focus leaving one control and entering another at once, as on every desktop
 // toolkit): they go on a list of their own, which the backend takes right after the call.
+//
+// The page comes with the window already in it, in its start state (index.html, made at build
+// time by running the window's start as here). The peers take those elements over, by number,
+// in place of making them (QW.adopt); what the user did to them before, which the page held
+// with its default action (src/app/web/hold.js), is replayed here one event at a time, each
+// when the loop has handled what the one before brought (QW.replayHeld).
 
 // The window's font, in its style and where captions are measured (QW.textWidth): its size
 // at a scale of 1, in points.
@@ -72,8 +78,156 @@ var QW = {
     }
   },
   waitForFact: function() {
+    if (!QW.takenOver) QW.takeOver();
+    QW.replayHeld();
     if (QW.facts.length) return Promise.resolve();
     return QW.suspend(new Promise(function(resolve) { QW.wake = resolve; }));
+  },
+
+  // The program is running and waits for its first fact: the window the page came with is
+  // the program's (what it did not take over goes), and the page says so.
+  takenOver: false,
+  takeOver: function() {
+    QW.takenOver = true;
+    var root = document.getElementById("quillet");
+    if (root) {
+      root.querySelectorAll("[data-q]").forEach(function(el) {
+        if (QW.el[el.dataset.q | 0] !== el) el.remove();
+      });
+    }
+    document.documentElement.dataset.takenOver = "true";
+    if (window.QW_HELD) QW_HELD.taken = true;
+  },
+
+  // The element of the control numbered id that the page came with, if it is of that kind:
+  // its children, attributes and texts are what this control's peer makes, and the peer sets
+  // what it shows over them as it does over an element of its own.
+  adopt: function(id, className) {
+    var root = QW.takenOver ? null : document.getElementById("quillet");
+    var el = root && root.querySelector('[data-q="' + id + '"]');
+    if (!el || !el.classList.contains(className) || QW.el[id] === el) return null;
+    // The focus the page gave it, which no event has told the backend of.
+    if (QW.focusable(el) === document.activeElement) QW.unannounced = document.activeElement;
+    return el;
+  },
+  unannounced: null,
+  // A control's element: the one the page came with, or a new one made by fill, in the
+  // parent's client area.
+  make: function(id, parent, tag, className, fill) {
+    var el = QW.adopt(id, className);
+    if (!el) {
+      el = document.createElement(tag);
+      el.className = className;
+      el.dataset.q = id;
+      if (fill) fill(el);
+      QW.area(parent).appendChild(el);
+    }
+    QW.el[id] = el;
+    return el;
+  },
+  // The focus to a control. The element the page came with focused has it already, and the
+  // browser reports no change: the backend hears of it as the browser reports a focus given.
+  focusControl: function(el) {
+    var target = QW.focusable(el);
+    if (target === QW.unannounced && target === document.activeElement) {
+      QW.unannounced = null;
+      if (document.hasFocus()) QW.onFocusIn({target: target});
+      return;
+    }
+    QW.unannounced = null;
+    target.focus({preventScroll: true});
+  },
+
+  // The events the page held (hold.js), replayed through the listeners here, in the order
+  // they came, while the loop has nothing else to take: keys go to the element with the focus
+  // now, as they would have had they come now; and what the browser would have done by
+  // itself, which the page held back, is done here where the listeners leave it to the
+  // browser (a character typed, a field focused by the mouse, a box clicked by Space).
+  replayHeld: function() {
+    var held = window.QW_HELD;
+    if (!held || !held.events.length) return;
+    var running = QW.running;
+    QW.running = false;  // what the replay brings is queued as the browser's facts are
+    try {
+      while (held.events.length && !QW.facts.length) QW.replay(held.events.shift());
+    } finally {
+      QW.running = running;
+    }
+  },
+  replay: function(h) {
+    var e = Object.assign({}, h, {
+      defaultPrevented: false,
+      preventDefault: function() { e.defaultPrevented = true; },
+      stopPropagation: function() {}
+    });
+    var field = function(target) {
+      var el = QW.controlOf(target);
+      return QW.isField(el) ? el : null;
+    };
+    switch (h.type) {
+      case "keydown":
+        e.target = document.activeElement || document.body;
+        QW.onKeyDown(e);
+        // A character key's text, as the browser types it (its beforeinput).
+        if (!e.defaultPrevented && field(e.target) && !e.ctrlKey && !e.metaKey &&
+            !e.isComposing && [...e.key].length === 1) {
+          QW.onBeforeInput({type: "beforeinput", inputType: "insertText", data: e.key,
+                            target: e.target, preventDefault: function() {}});
+        }
+        return;
+      case "keyup":
+        e.target = document.activeElement || document.body;
+        QW.onKeyUp(e);
+        // Space released on a box or a button clicks it.
+        if (e.key === " " && (e.target.type === "checkbox" || e.target.tagName === "BUTTON")) {
+          QW.onClick({type: "click", target: e.target, button: 0, preventDefault: function() {}});
+        }
+        return;
+      case "beforeinput": {
+        QW.onBeforeInput(e);
+        var el = field(e.target);
+        // Deleting from the field's own menu, or cutting: the field's own (an input method's
+        // deleting is its composition's).
+        var own = /^delete(Content|ContentForward|ByCut)$/.test(e.inputType);
+        if (!e.defaultPrevented && el && own) {
+          var f = QW.editor(el);
+          if (f.start !== f.end) f.replace(f.start, f.end, "");
+        }
+        return;
+      }
+      case "paste": {
+        // Pasting from the field's own menu: the field's own, over its selection.
+        var pasted = field(e.target);
+        if (pasted && e.text) {
+          var p = QW.editor(pasted);
+          p.replace(p.start, p.end, e.text);
+        }
+        return;
+      }
+      case "mousedown": {
+        QW.onMouseDown(e);
+        // A field takes the focus by the primary button.
+        var clicked = field(e.target);
+        if (!e.defaultPrevented && clicked && e.button === 0) {
+          clicked.focus({preventScroll: true});
+        }
+        return;
+      }
+      case "click":
+        QW.onClick(e);
+        return;
+      case "compositionstart":
+        // An input method's composing cannot be held: what it showed meanwhile is gone (the
+        // program set the field's text as it took over), and its composition begins on the
+        // field as it is now, as it would have had it begun now.
+        QW.onCompositionStart(e);
+        return;
+      case "compositionend":
+        QW.onCompositionEnd(e);
+        return;
+      default:
+        return;  // the rest has no effect of its own here (a release, a double click, a drag)
+    }
   },
 
   idOf: function(node) {

@@ -9,6 +9,19 @@ QW.addStyle([
   ".qw-field:focus{border-color:#0078d7}"
 ]);
 Object.assign(QW, {
+  // The field, or the one the page came with (QW.adopt): right-aligned or not, asking
+  // on-screen keyboards for digits where it is numeric.
+  makeField: function(id, parent, right, numeric) {
+    var el = QW.make(id, parent, "input", "qw-field", function(el) {
+      el.type = "text";
+      el.autocomplete = "off";
+      el.spellcheck = false;
+      el.setAttribute("autocapitalize", "off");
+      el.setAttribute("autocorrect", "off");
+      if (numeric) el.inputMode = "numeric";
+    });
+    el.style.textAlign = right ? "right" : "left";
+  },
   // A field's text before an input method began composing in it.
   composing: null,
   isField: function(el) { return !!el && el.tagName === "INPUT" && el.type === "text"; },

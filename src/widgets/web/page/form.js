@@ -21,6 +21,51 @@ QW.addStyle([
   ".qw-client{position:relative;overflow:hidden}"
 ]);
 Object.assign(QW, {
+  // The window's frame, or the one the page came with (QW.adopt).
+  makeForm: function(id, closeBox) {
+    var w = QW.adopt(id, "qw-window");
+    if (w) {
+      w.qwArea = w.querySelector(".qw-client");
+      w.qwCaption = w.querySelector(".qw-titlebar .qw-caption");
+      QW.el[id] = w;
+      return;
+    }
+    w = document.createElement("div");
+    w.className = "qw-window";
+    w.dataset.q = id;
+    w.hidden = true;
+    w.setAttribute("role", "application");
+    var bar = document.createElement("div");
+    bar.className = "qw-titlebar";
+    var icon = document.createElement("img");
+    icon.className = "qw-icon";
+    icon.srcset = QW.iconSrcset;
+    icon.sizes = "16px";
+    icon.src = QW.iconUrl;
+    icon.alt = "";
+    var caption = document.createElement("span");
+    caption.className = "qw-caption";
+    bar.appendChild(icon);
+    bar.appendChild(caption);
+    if (closeBox) {
+      var close = document.createElement("button");
+      close.type = "button";
+      close.className = "qw-close";
+      close.tabIndex = -1;
+      close.setAttribute("aria-label", "Close");
+      close.title = "Close";
+      bar.appendChild(close);
+    }
+    var client = document.createElement("div");
+    client.className = "qw-client";
+    w.appendChild(bar);
+    w.appendChild(client);
+    w.qwArea = client;
+    w.qwCaption = caption;
+    w.setAttribute("aria-label", "");
+    (document.getElementById("quillet") || document.body).appendChild(w);
+    QW.el[id] = w;
+  },
   // The title bar's icon: 16 of the page's pixels, drawn for 1 to 4 device pixels to each.
   iconUrl: "quillet-16.png",
   iconSrcset: "quillet-16.png 16w, quillet-24.png 24w, quillet-32.png 32w, quillet-48.png 48w," +

@@ -3,3 +3,4 @@ QW.addStyle([
   ".qw-panel{position:absolute;overflow:hidden;box-shadow:inset 1px 1px #fff,",
   "inset -1px -1px #a0a0a0}"
 ]);
+QW.makePanel = function(id, parent) { QW.make(id, parent, "div", "qw-panel"); };

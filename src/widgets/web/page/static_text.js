@@ -2,3 +2,4 @@
 QW.addStyle([
   ".qw-label{position:absolute;white-space:pre}"
 ]);
+QW.makeLabel = function(id, parent) { QW.make(id, parent, "div", "qw-label"); };
