@@ -835,31 +835,19 @@ def screen_pixels(x, y, width, height):
 def screen_image():
     """The whole screen as (width, height, rows), each row its pixels' bytes: blue, green, red
     and one unused, little-endian 32-bit pixels."""
-    lib = ctypes.CDLL("libX11.so.6")
-    lib.XOpenDisplay.restype = ctypes.c_void_p
-    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    lib.XDefaultRootWindow.restype = ctypes.c_ulong
-    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    lib.XDefaultScreen.argtypes = [ctypes.c_void_p]
-    lib.XDisplayWidth.argtypes = lib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    lib.XGetImage.restype = ctypes.POINTER(_XImage)
-    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = lib.XOpenDisplay(None)
-    if not display:
-        raise Failure("cannot open the display")
     try:
-        screen = lib.XDefaultScreen(display)
-        width, height = lib.XDisplayWidth(display, screen), lib.XDisplayHeight(display, screen)
-        image = lib.XGetImage(display, lib.XDefaultRootWindow(display), 0, 0, width, height,
-                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
-        if not image or image.contents.bits_per_pixel != 32:
-            raise Failure("no 32-bit image of the screen")
-        line = image.contents.bytes_per_line
-        data = ctypes.string_at(image.contents.data, line * height)
+        display = Xlib.display.Display()
+    except Xlib.error.DisplayError as e:
+        raise Failure("cannot open the display: %s" % e)
+    try:
+        screen = display.screen()
+        width, height = screen.width_in_pixels, screen.height_in_pixels
+        data = screen.root.get_image(0, 0, width, height, Xlib.X.ZPixmap, 0xFFFFFFFF).data
     finally:
-        lib.XCloseDisplay(display)
+        display.close()
+    line = len(data) // height
+    if line < 4 * width:
+        raise Failure("no 32-bit image of the screen")
     return width, height, [data[row * line:row * line + 4 * width] for row in range(height)]
 
 
