@@ -855,9 +855,14 @@ class Firefox(_LocalBrowser):
 
     program, package = FIREFOX, "firefox-esr"
 
-    def __init__(self, window_size=WINDOW_SIZE):
+    def __init__(self, window_size=WINDOW_SIZE, prefs=None):
+        """prefs: preferences of the profile, by name (a user's own settings: forced colours,
+        a colour scheme)."""
         self._window_size = window_size
         self._profile = tempfile.mkdtemp(prefix="quillet-firefox.")
+        with open(os.path.join(self._profile, "user.js"), "w") as f:
+            for name, value in sorted((prefs or {}).items()):
+                f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self._log = open(os.path.join(self._profile, "firefox.log"), "w")
         args = [FIREFOX, "--headless", "--no-remote", "--profile", self._profile,
                 "--remote-debugging-port=0", "--remote-allow-system-access",
@@ -1044,10 +1049,11 @@ class WebKit(_LocalBrowser):
         return "WebKitGTK %s (%s)" % (self._capabilities.get("browserVersion"),
                                       self._capabilities.get("browserName"))
 
-    def __init__(self, window_size=WINDOW_SIZE):
+    def __init__(self, window_size=WINDOW_SIZE, env=None):
+        """env: more of the browser's environment (a user's settings: the GTK theme)."""
         self.window_size = window_size
         self._profile = tempfile.mkdtemp(prefix="quillet-webkit.")
-        env = dict(os.environ)
+        env = dict(os.environ, **(env or {}))
         for name in ("XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"):
             env[name] = os.path.join(self._profile, name.lower())
         self._log = open(os.path.join(self._profile, "webkit.log"), "w")

@@ -16,6 +16,10 @@ set(quillet_with_display "${PROJECT_SOURCE_DIR}/tests/support/with-display")
 # web backend, with real input (run_contract.py). About 10 s in Chromium, 15 s in Firefox,
 # 25 s in WebKit.
 #
+# looks.web[.ENGINE]: the page's colours measured from its screenshots (looks_web.py), in the
+# light and the dark colour scheme and, in Chromium and Firefox, under forced colours. About
+# 15 s in Chromium, 20 s in Firefox, 30 s in WebKit.
+#
 # e2e.web[.ENGINE]: the program's page (e2e_web.py), and its loading from hosts that serve the
 # module untyped, slowly, or not at all, or not the program's script. About 30 s for the 22
 # scenarios in Chromium, 50 s in Firefox, 100 s in WebKit (WebDriver waits for each input to
@@ -39,6 +43,11 @@ foreach(engine chromium firefox webkit)
     PROGRAMS ${programs} FILES "${quillet_web_contract}" HINT "${quillet_web_hint}"
     COMMAND ${runner} /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/run_contract.py
             --engine ${engine} --skip-missing --timeout 240 "${QUILLET_WEB_DIR}/tests/web")
+  quillet_add_tier(looks.web${suffix} LABELS e2e web TIMEOUT 300
+    PROGRAMS ${programs} FILES "${QUILLET_WEB_DIR}/quillet.wasm" HINT "${quillet_web_hint}"
+    COMMAND ${runner} /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/looks_web.py --engine ${engine}
+            --skip-missing --artifacts ${CMAKE_CURRENT_BINARY_DIR}/looks-${engine}
+            "${QUILLET_WEB_DIR}")
   quillet_add_tier(e2e.web${suffix} LABELS e2e web TIMEOUT 600
     PROGRAMS ${programs} FILES "${QUILLET_WEB_DIR}/quillet.wasm" HINT "${quillet_web_hint}"
     COMMAND ${runner} /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/e2e_web.py --engine ${engine}

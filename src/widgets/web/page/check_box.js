@@ -3,13 +3,14 @@
 // user's click is a fact the layer hears first.
 // One stroke of the check mark, 1.6 units wide: the diagonal through the middle of a gradient
 // towards the given corner, in a rectangle of its own (left, top, width, height in units),
-// softened by a third of a pixel on each side as a drawn line is.
+// softened by a third of a pixel on each side as a drawn line is. In the field's text colour of
+// the scheme the page is shown in.
 var qwStroke = function(towards, left, top, width, height) {
   var at = function(side, soft) {
     return "calc(50% " + side + " (" + qwScaled(0.8) + " " + soft + " 0.3px))";
   };
-  return "linear-gradient(" + towards + ",transparent " + at("-", "+") + ",#000 " +
-         at("-", "-") + ",#000 " + at("+", "-") + ",transparent " + at("+", "+") + ") " +
+  return "linear-gradient(" + towards + ",transparent " + at("-", "+") + ",FieldText " +
+         at("-", "-") + ",FieldText " + at("+", "-") + ",transparent " + at("+", "+") + ") " +
          qwScaled(left) + " " + qwScaled(top) + "/" + qwScaled(width) + " " +
          qwScaled(height) + " no-repeat";
 };
@@ -17,16 +18,20 @@ QW.addStyle([
   ".qw-check{position:absolute;display:flex;align-items:center;white-space:pre}",
   ".qw-check input{appearance:none;-webkit-appearance:none;flex:none;box-sizing:border-box;",
   "width:" + qwScaled(13) + ";height:" + qwScaled(13) + ";margin:0 " + qwScaled(5) +
-  " 0 0;border:1px solid #333;border-radius:0;",
-  "background:#fff}",
+  " 0 0;border:1px solid color-mix(in srgb,Field 20%,FieldText);border-radius:0;",
+  "background:Field}",
   // The check mark: a stroke from (2, 5.5) down to (4.5, 8) and one from there up to (9, 2.5),
   // in units from the box's inner corner, each the diagonal of a rectangle of its own that
   // reaches half the stroke's width beyond its ends. Drawn, not an image: a picture in SVG
   // is a document of its own, made as the window is first styled (about 4 ms of the start).
   ".qw-check input:checked{background:" + qwStroke("to top right", 1.43, 4.93, 3.64, 3.64) +
-  "," + qwStroke("to bottom right", 3.99, 1.88, 5.52, 6.74) + ",#fff}",
+  "," + qwStroke("to bottom right", 3.99, 1.88, 5.52, 6.74) + ",Field}",
   ".qw-check input:focus{outline:none}",
-  ".qw-check input:focus-visible+.qw-caption{outline:1px dotted #000}"
+  ".qw-check input:focus-visible+.qw-caption{outline:1px dotted CanvasText}",
+  // Forced colours (a high-contrast theme) drop every background image, the mark among them:
+  // the engine's own box then, which draws its mark in the theme's colours, at the same size.
+  "@media (forced-colors:active){.qw-check input{appearance:auto;-webkit-appearance:checkbox;",
+  "border:0;background:none}}"
 ]);
 Object.assign(QW, {
   isBox: function(el) { return !!el && el.classList.contains("qw-check"); },
