@@ -281,6 +281,13 @@ class Page:
 
     # What all engines share.
 
+    def button_down(self, x, y):
+        """The mouse's primary button pressed at (x, y), and held."""
+        raise NotImplementedError
+
+    def button_up(self, x, y):
+        raise NotImplementedError
+
     def key(self, kind, key, modifiers=0):
         k = key if isinstance(key, Key) else Key.of_char(key)
         self.send_keys([(kind, k, modifiers)])
@@ -512,6 +519,15 @@ class Session(Page):
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
                       clickCount=1)
 
+    def button_down(self, x, y):
+        self.move(x, y)
+        self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                  clickCount=1)
+
+    def button_up(self, x, y):
+        self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                  clickCount=1)
+
     def activate(self):
         self.browser.call("Target.activateTarget", targetId=self.target_id)
         self.wait_for("document.hasFocus()", "the page's focus")
@@ -684,6 +700,15 @@ def _click(x, y):
             {"type": "pointerUp", "button": 0}]
 
 
+# The primary button pressed at a place and held (button_down), then let go (button_up).
+def _button_down(x, y):
+    return [_move(x, y), {"type": "pointerDown", "button": 0}]
+
+
+def _button_up(x, y):
+    return [_move(x, y), {"type": "pointerUp", "button": 0}]
+
+
 class _SingleClicks:
     """WebDriver leaves the count of a click to the browser, which takes a second click near
     the first within its double-click time for a double click (and selects a word in a
@@ -832,6 +857,14 @@ class FirefoxPage(Page):
         self.browser.call("input.performActions", context=self.context,
                           actions=_pointer_actions(_click(x, y)))
         self.browser.clicks.after(x, y)
+
+    def button_down(self, x, y):
+        self.browser.call("input.performActions", context=self.context,
+                          actions=_pointer_actions(_button_down(x, y)))
+
+    def button_up(self, x, y):
+        self.browser.call("input.performActions", context=self.context,
+                          actions=_pointer_actions(_button_up(x, y)))
 
     def activate(self):
         self.browser.call("browsingContext.activate", context=self.context)
@@ -997,6 +1030,12 @@ class WebKitPage(Page):
         self.browser.clicks.before(x, y)
         self._call("POST", "/actions", {"actions": _pointer_actions(_click(x, y))})
         self.browser.clicks.after(x, y)
+
+    def button_down(self, x, y):
+        self._call("POST", "/actions", {"actions": _pointer_actions(_button_down(x, y))})
+
+    def button_up(self, x, y):
+        self._call("POST", "/actions", {"actions": _pointer_actions(_button_up(x, y))})
 
     def activate(self):
         if self._minimized:

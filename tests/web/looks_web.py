@@ -4,7 +4,7 @@ its screenshots: the light and the dark colour scheme, and forced colours (a hig
 theme). In each: every text stands out from its ground (at least 4.5:1), a focused field and a
 focused box show it (at least 3:1 against the colours beside the mark), a ticked box differs
 from a clear one, the title bar's close cross is drawn, and a message box's text, buttons and
-cross show; under forced colours the panels' lines too.
+cross show, its button pressed too; under forced colours the panels' lines too.
 
 Chromium takes the scheme and forced colours from the DevTools protocol's media emulation,
 Firefox from its profile's preferences (layout.css.prefers-color-scheme.content-override,
@@ -271,6 +271,22 @@ def check_window(q, name, shot_dir, problems):
     cross = sum(1 for p in boxed.pixels(close) if contrast(p, bar) >= MARK_CONTRAST)
     if cross < 12:
         problems.append("the box's close cross is not drawn (%d pixels)" % cross)
+
+    # OK pressed (the mouse's button held on it): its face changes, and its caption still reads.
+    button = q.rect("document.querySelector('.qw-buttons button')")
+    caption = g["dialogTexts"][1][1]
+    x, y = button[0] + button[2] / 2, button[1] + button[3] / 2
+    q.page.button_down(x, y)
+    q.wait_for(lambda: q.page.evaluate("!!document.querySelector('.qw-buttons button:active')"),
+               "OK pressed")
+    pressed = Shot(q.page, os.path.join(shot_dir, name + "-pressed.png"))
+    q.page.button_up(x, y)
+    face_up, face_down = boxed.ground(button, inset=5), pressed.ground(button, inset=5)
+    if face_up == face_down:
+        problems.append("a pressed button looks as one not pressed (%r)" % (face_up,))
+    ratio = pressed.strongest(caption, face_down)
+    if ratio < TEXT_CONTRAST:
+        problems.append("the pressed button's caption: %.2f:1 against %r" % (ratio, face_down))
 
 
 def main(argv):

@@ -20,8 +20,7 @@ QW.addStyle([
   " solid currentColor;transform:rotate(45deg)}",
   ".qw-close::after{transform:rotate(-45deg)}",
   ".qw-close:hover{background:#e81123;color:#fff}",
-  "@media (forced-colors:active){.qw-close:hover{background:Highlight;",
-  "color:HighlightText}}",
+  "@media (forced-colors:active){.qw-close:hover{background:CanvasText;color:Canvas}}",
   ".qw-client{position:relative;overflow:hidden}"
 ]);
 Object.assign(QW, {

@@ -26,11 +26,12 @@ QW.addStyle([
   "background:" + qwGrey(225) + ";border:1px solid " + qwGrey(173) + ";border-radius:0}",
   ".qw-buttons button:focus{border-color:" + QW_FOCUS + ";outline:1px dotted CanvasText;",
   "outline-offset:-4px}",
-  // Pressed, and disabled (the theme's own pair under forced colours).
+  // Pressed, and disabled; pressed under forced colours, the theme's button colours swapped
+  // (its highlight pair need not contrast: Firefox's is white on a light blue).
   ".qw-buttons button:active{background:" + qwGrey(204) + "}",
   ".qw-buttons button:disabled{color:GrayText;border-color:GrayText}",
-  "@media (forced-colors:active){.qw-buttons button:active{background:Highlight;",
-  "color:HighlightText}}"
+  "@media (forced-colors:active){.qw-buttons button:active{background:ButtonText;",
+  "color:ButtonFace}}"
 ]);
 Object.assign(QW, {
   // Dialogs showing, newest last.
