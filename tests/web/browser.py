@@ -618,7 +618,8 @@ class Browser(_LocalBrowser):
         """headless=False: a window on the X display in DISPLAY, which takes the desktop's
         settings from it (XSETTINGS: font hinting)."""
         self._profile = tempfile.mkdtemp(prefix="quillet-chromium.")
-        args = [CHROMIUM, "--headless" if headless else "--ozone-platform=x11", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args = [CHROMIUM, "--headless" if headless else "--ozone-platform=x11", "--disable-gpu",
+                "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-default-browser-check", "--disable-extensions",
                 "--user-data-dir=" + self._profile, "--remote-debugging-port=0",
