@@ -80,9 +80,10 @@ QUILLET_TEST_PACKAGES+=(xsettingsd x11-xserver-utils)
 # The web tiers: the page's build, GoogleTest's sources for the contract test built with emcc,
 # the three browser engines (headless Chromium; headless Firefox ESR; WebKitGTK's MiniBrowser
 # under its WebDriver, on the virtual display), and a WebSocket client for Debian's Python
-# (python3-websocket), for the DevTools protocol and WebDriver BiDi.
+# (python3-websocket), for the DevTools protocol and WebDriver BiDi; PIL (python3-pil) to read
+# the page's screenshots.
 QUILLET_TEST_PACKAGES+=("${QUILLET_WEB_RUN_PACKAGES[@]}" googletest chromium firefox-esr
-  webkit2gtk-driver python3-websocket)
+  webkit2gtk-driver python3-websocket python3-pil)
 # The release (scripts/release): the Debian package's dependencies (dpkg-shlibdeps, which
 # CPack finds ELF files for with file), the Windows installer (wixl) and the portable ZIP.
 QUILLET_RELEASE_PACKAGES=(dpkg-dev file wixl zip)

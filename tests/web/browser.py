@@ -297,6 +297,13 @@ class Page:
 
     # What all engines share.
 
+    def button_down(self, x, y):
+        """The mouse's primary button pressed at (x, y), and held."""
+        raise NotImplementedError
+
+    def button_up(self, x, y):
+        raise NotImplementedError
+
     def key(self, kind, key, modifiers=0):
         k = key if isinstance(key, Key) else Key.of_char(key)
         self.send_keys([(kind, k, modifiers)])
@@ -528,6 +535,15 @@ class Session(Page):
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
                       clickCount=1)
 
+    def button_down(self, x, y):
+        self.move(x, y)
+        self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                  clickCount=1)
+
+    def button_up(self, x, y):
+        self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                  clickCount=1)
+
     def activate(self):
         self.browser.call("Target.activateTarget", targetId=self.target_id)
         self.wait_for("document.hasFocus()", "the page's focus")
@@ -614,9 +630,12 @@ class Browser(_LocalBrowser):
 
     program, package = CHROMIUM, "chromium"
 
-    def __init__(self, window_size=WINDOW_SIZE):
+    def __init__(self, window_size=WINDOW_SIZE, headless=True):
+        """headless=False: a window on the X display in DISPLAY, which takes the desktop's
+        settings from it (XSETTINGS: font hinting)."""
         self._profile = tempfile.mkdtemp(prefix="quillet-chromium.")
-        args = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args = [CHROMIUM, "--headless" if headless else "--ozone-platform=x11", "--disable-gpu",
+                "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-default-browser-check", "--disable-extensions",
                 "--user-data-dir=" + self._profile, "--remote-debugging-port=0",
@@ -696,6 +715,15 @@ def _move(x, y):
 def _click(x, y):
     return [_move(x, y), {"type": "pointerDown", "button": 0},
             {"type": "pointerUp", "button": 0}]
+
+
+# The primary button pressed at a place and held (button_down), then let go (button_up).
+def _button_down(x, y):
+    return [_move(x, y), {"type": "pointerDown", "button": 0}]
+
+
+def _button_up(x, y):
+    return [_move(x, y), {"type": "pointerUp", "button": 0}]
 
 
 class _SingleClicks:
@@ -847,6 +875,14 @@ class FirefoxPage(Page):
                           actions=_pointer_actions(_click(x, y)))
         self.browser.clicks.after(x, y)
 
+    def button_down(self, x, y):
+        self.browser.call("input.performActions", context=self.context,
+                          actions=_pointer_actions(_button_down(x, y)))
+
+    def button_up(self, x, y):
+        self.browser.call("input.performActions", context=self.context,
+                          actions=_pointer_actions(_button_up(x, y)))
+
     def activate(self):
         self.browser.call("browsingContext.activate", context=self.context)
         self.wait_for("document.hasFocus()", "the page's focus")
@@ -871,11 +907,18 @@ class Firefox(_LocalBrowser):
 
     program, package = FIREFOX, "firefox-esr"
 
-    def __init__(self, window_size=WINDOW_SIZE):
+    def __init__(self, window_size=WINDOW_SIZE, prefs=None, headless=True):
+        """prefs: preferences of the profile, by name (a user's own settings: forced colours,
+        a colour scheme); headless=False: a window on the X display in DISPLAY, which takes the
+        desktop's settings from it (XSETTINGS: font hinting)."""
         self._window_size = window_size
         self._profile = tempfile.mkdtemp(prefix="quillet-firefox.")
+        with open(os.path.join(self._profile, "user.js"), "w") as f:
+            for name, value in sorted((prefs or {}).items()):
+                f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self._log = open(os.path.join(self._profile, "firefox.log"), "w")
-        args = [FIREFOX, "--headless", "--no-remote", "--profile", self._profile,
+        args = [FIREFOX] + (["--headless"] if headless else []) + [
+                "--no-remote", "--profile", self._profile,
                 "--remote-debugging-port=0", "--remote-allow-system-access",
                 "--width=%d" % window_size[0],
                 "--height=%d" % window_size[1], "about:blank"]
@@ -1010,6 +1053,12 @@ class WebKitPage(Page):
         self._call("POST", "/actions", {"actions": _pointer_actions(_click(x, y))})
         self.browser.clicks.after(x, y)
 
+    def button_down(self, x, y):
+        self._call("POST", "/actions", {"actions": _pointer_actions(_button_down(x, y))})
+
+    def button_up(self, x, y):
+        self._call("POST", "/actions", {"actions": _pointer_actions(_button_up(x, y))})
+
     def activate(self):
         if self._minimized:
             # Restored, the window has the focus again.
@@ -1065,10 +1114,11 @@ class WebKit(_LocalBrowser):
         return "WebKitGTK %s (%s)" % (self._capabilities.get("browserVersion"),
                                       self._capabilities.get("browserName"))
 
-    def __init__(self, window_size=WINDOW_SIZE):
+    def __init__(self, window_size=WINDOW_SIZE, env=None):
+        """env: more of the browser's environment (a user's settings: the GTK theme)."""
         self.window_size = window_size
         self._profile = tempfile.mkdtemp(prefix="quillet-webkit.")
-        env = dict(os.environ)
+        env = dict(os.environ, **(env or {}))
         for name in ("XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"):
             env[name] = os.path.join(self._profile, name.lower())
         self._log = open(os.path.join(self._profile, "webkit.log"), "w")

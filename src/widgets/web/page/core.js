@@ -28,6 +28,23 @@
 var QW_FONT_POINTS = 8;
 var QW_FONT_FAMILY = "system-ui,sans-serif";
 var QW_FONT = QW_FONT_POINTS + "pt " + QW_FONT_FAMILY;
+// The colours the page draws in: the system's, in the light or dark palette of the scheme the
+// page is shown in (quillet.css asks for both), and the user's own under forced colours. The
+// window's greys are the page's ground (Canvas) with a share of its text colour (CanvasText)
+// mixed in, as a desktop's face and lines are: each named by the grey it is on a white ground
+// under black text (qwGrey(240) is #f0f0f0 there), and as far from the ground in a dark
+// palette. (ButtonFace does not serve: WebKitGTK keeps it silver in a dark palette, under
+// white ButtonText.) The fields are Field and FieldText.
+var qwGrey = function(light) {
+  return "color-mix(in srgb,Canvas " + (light / 2.55).toFixed(2) + "%,CanvasText)";
+};
+var QW_FACE = qwGrey(240);
+// The focused field's and button's edge, for a light and a dark face.
+var QW_FOCUS = "light-dark(#0078d7,#99ebff)";
+// A raised bevel: its light edge and its dark one (the ground itself where that is the
+// lightest, or the darkest).
+var QW_BEVEL_LIGHT = "light-dark(Canvas," + qwGrey(180) + ")";
+var QW_BEVEL_DARK = "light-dark(" + qwGrey(160) + ",Canvas)";
 // A length of the frame the page draws (the title bar, a box's square) at the window's scale.
 var qwScaled = function(pixels) { return "calc(" + pixels + "px*var(--qw-scale,1))"; };
 
@@ -425,6 +442,10 @@ var QW = {
   lines: function(text) { return text.split("\r\n").join("\n"); },
   // Where an element shows its caption, and where its children stand.
   caption: function(el) { return el.qwCaption || el; },
+  // The controls whose caption is drawn within their width: labels and boxes (QW.fitText).
+  fitsText: function(el) {
+    return el.classList.contains("qw-label") || el.classList.contains("qw-check");
+  },
   area: function(id) {
     var el = QW.el[id];
     return el.qwArea || el;

@@ -4,9 +4,14 @@
 // than the loop takes them keep their order (QW.fieldKeyDown, QW.applyEditKey).
 QW.addStyle([
   ".qw-field{position:absolute;box-sizing:border-box;margin:0;padding:0 " + qwScaled(3) + ";",
-  "border:1px solid #7a7a7a;border-radius:0;background:#fff;color:#000;font:inherit;",
+  "border:1px solid " + qwGrey(122) + ";border-radius:0;background:Field;color:FieldText;",
+  "font:inherit;",
   "outline:none;user-select:text;-webkit-user-select:text}",
-  ".qw-field:focus{border-color:#0078d7}"
+  ".qw-field:focus{border-color:" + QW_FOCUS + "}",
+  // Forced colours make every other colour the theme's: the focus is then a ring two pixels
+  // wide in the field's text colour.
+  "@media (forced-colors:active){.qw-field:focus{border-color:FieldText;",
+  "outline:1px solid FieldText;outline-offset:-2px}}"
 ]);
 Object.assign(QW, {
   // The field, or the one the page came with (QW.adopt): right-aligned or not, asking

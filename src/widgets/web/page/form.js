@@ -1,23 +1,26 @@
 // The window (form.cpp): a frame with a title bar (the icon, the caption, the close box) over
 // its client area; its scale, and the scale at which it fits the viewport.
 QW.addStyle([
-  ".qw-window{display:inline-block;vertical-align:top;text-align:left;background:#f0f0f0;",
-  "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 16px rgba(0,0,0,.25);",
+  ".qw-window{display:inline-block;vertical-align:top;text-align:left;background:" + QW_FACE +
+  ";color:CanvasText;border:1px solid " + qwGrey(138) + ";",
+  "box-shadow:0 4px 16px rgba(0,0,0,.25);",
   "font:" + QW_FONT + ";user-select:none;-webkit-user-select:none}",
   ".qw-window[hidden]{display:none}",
-  ".qw-titlebar{display:flex;align-items:center;height:" + qwScaled(26) + ";background:#fff;",
-  "font:calc(9pt*var(--qw-scale,1)) " + QW_FONT_FAMILY + ";color:#000}",
+  ".qw-titlebar{display:flex;align-items:center;height:" + qwScaled(26) + ";background:Canvas;",
+  "font:calc(9pt*var(--qw-scale,1)) " + QW_FONT_FAMILY + ";color:CanvasText}",
   ".qw-icon{width:" + qwScaled(16) + ";height:" + qwScaled(16) + ";margin:0 " + qwScaled(7) +
   " 0 " + qwScaled(6) + ";flex:none}",
   ".qw-titlebar .qw-caption{flex:1;white-space:pre;overflow:hidden;padding-left:2px}",
   ".qw-close{position:relative;flex:none;width:" + qwScaled(40) + ";height:" + qwScaled(26) +
-  ";margin:0;padding:0;border:0;background:transparent;cursor:default}",
+  ";margin:0;padding:0;border:0;background:transparent;color:inherit;cursor:default}",
+  // The cross: two lines, each the top border of a box of no height (a border keeps its
+  // place, in the text's colour, where forced colours drop backgrounds).
   ".qw-close::before,.qw-close::after{content:'';position:absolute;left:" + qwScaled(14) +
-  ";top:" + qwScaled(12) + ";width:" + qwScaled(12) + ";height:" + qwScaled(1) +
-  ";background:#000;transform:rotate(45deg)}",
+  ";top:" + qwScaled(12) + ";width:" + qwScaled(12) + ";height:0;border-top:" + qwScaled(1) +
+  " solid currentColor;transform:rotate(45deg)}",
   ".qw-close::after{transform:rotate(-45deg)}",
-  ".qw-close:hover{background:#e81123}",
-  ".qw-close:hover::before,.qw-close:hover::after{background:#fff}",
+  ".qw-close:hover{background:#e81123;color:#fff}",
+  "@media (forced-colors:active){.qw-close:hover{background:CanvasText;color:Canvas}}",
   ".qw-client{position:relative;overflow:hidden}"
 ]);
 Object.assign(QW, {

@@ -2,9 +2,10 @@
 QW.addStyle([
   ".qw-veil{position:fixed;inset:0;z-index:10;display:flex;align-items:center;",
   "justify-content:center}",
-  ".qw-dialog{min-width:240px;max-width:min(480px,calc(100vw - 16px));background:#fff;",
+  ".qw-dialog{min-width:240px;max-width:min(480px,calc(100vw - 16px));background:Canvas;",
   "text-align:left;",
-  "color:#000;border:1px solid #8a8a8a;box-shadow:0 4px 24px rgba(0,0,0,.35);",
+  "color:CanvasText;border:1px solid " + qwGrey(138) + ";",
+  "box-shadow:0 4px 24px rgba(0,0,0,.35);",
   "font:9pt system-ui,sans-serif;user-select:none;-webkit-user-select:none}",
   ".qw-dialog .qw-caption{flex:1;padding-left:8px;white-space:pre;overflow:hidden}",
   ".qw-dialog-body{display:flex;gap:12px;align-items:flex-start;padding:18px 16px}",
@@ -12,15 +13,25 @@ QW.addStyle([
   "overflow:auto;padding-top:1px}",
   ".qw-error-icon{position:relative;flex:none;width:32px;height:32px;border-radius:50%;",
   "background:#e81123}",
+  // The cross as two borders, and a ring around the disc: forced colours drop backgrounds.
   ".qw-error-icon::before,.qw-error-icon::after{content:'';position:absolute;left:8px;",
-  "top:15px;width:16px;height:2px;background:#fff;transform:rotate(45deg)}",
+  "top:15px;width:16px;height:0;border-top:2px solid #fff;transform:rotate(45deg)}",
+  "@media (forced-colors:active){.qw-error-icon{box-sizing:border-box;border:2px solid}",
+  ".qw-error-icon::before,.qw-error-icon::after{left:6px;top:13px;border-top-color:",
+  "CanvasText}}",
   ".qw-error-icon::after{transform:rotate(-45deg)}",
   ".qw-buttons{display:flex;justify-content:flex-end;gap:8px;padding:10px 12px;",
-  "background:#f0f0f0;border-top:1px solid #dfdfdf}",
-  ".qw-buttons button{min-width:75px;height:23px;margin:0;font:inherit;color:#000;",
-  "background:#e1e1e1;border:1px solid #adadad;border-radius:0}",
-  ".qw-buttons button:focus{border-color:#0078d7;outline:1px dotted #000;",
-  "outline-offset:-4px}"
+  "background:" + QW_FACE + ";border-top:1px solid " + qwGrey(223) + "}",
+  ".qw-buttons button{min-width:75px;height:23px;margin:0;font:inherit;color:CanvasText;",
+  "background:" + qwGrey(225) + ";border:1px solid " + qwGrey(173) + ";border-radius:0}",
+  ".qw-buttons button:focus{border-color:" + QW_FOCUS + ";outline:1px dotted CanvasText;",
+  "outline-offset:-4px}",
+  // Pressed, and disabled; pressed under forced colours, the theme's button colours swapped
+  // (its highlight pair need not contrast: Firefox's is white on a light blue).
+  ".qw-buttons button:active{background:" + qwGrey(204) + "}",
+  ".qw-buttons button:disabled{color:GrayText;border-color:GrayText}",
+  "@media (forced-colors:active){.qw-buttons button:active{background:ButtonText;",
+  "color:ButtonFace}}"
 ]);
 Object.assign(QW, {
   // Dialogs showing, newest last.

@@ -1,7 +1,8 @@
 // Tooltips: a control's hint (ElementPeer's SetHint, web.h), under the pointer.
 QW.addStyle([
-  ".qw-tooltip{position:fixed;z-index:20;padding:2px 4px;background:#ffffe1;color:#000;",
-  "border:1px solid #767676;box-shadow:1px 1px 3px rgba(0,0,0,.3);",
+  ".qw-tooltip{position:fixed;z-index:20;padding:2px 4px;background:light-dark(#ffffe1," +
+  qwGrey(225) + ");color:CanvasText;border:1px solid " + qwGrey(118) + ";",
+  "box-shadow:1px 1px 3px rgba(0,0,0,.3);",
   "font:" + QW_FONT + ";text-align:left;white-space:pre;pointer-events:none}"
 ]);
 Object.assign(QW, {
