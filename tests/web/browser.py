@@ -630,9 +630,12 @@ class Browser(_LocalBrowser):
 
     program, package = CHROMIUM, "chromium"
 
-    def __init__(self, window_size=WINDOW_SIZE):
+    def __init__(self, window_size=WINDOW_SIZE, headless=True):
+        """headless=False: a window on the X display in DISPLAY, which takes the desktop's
+        settings from it (XSETTINGS: font hinting)."""
         self._profile = tempfile.mkdtemp(prefix="quillet-chromium.")
-        args = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args = [CHROMIUM, "--headless" if headless else "--ozone-platform=x11", "--disable-gpu",
+                "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-default-browser-check", "--disable-extensions",
                 "--user-data-dir=" + self._profile, "--remote-debugging-port=0",
@@ -904,16 +907,18 @@ class Firefox(_LocalBrowser):
 
     program, package = FIREFOX, "firefox-esr"
 
-    def __init__(self, window_size=WINDOW_SIZE, prefs=None):
+    def __init__(self, window_size=WINDOW_SIZE, prefs=None, headless=True):
         """prefs: preferences of the profile, by name (a user's own settings: forced colours,
-        a colour scheme)."""
+        a colour scheme); headless=False: a window on the X display in DISPLAY, which takes the
+        desktop's settings from it (XSETTINGS: font hinting)."""
         self._window_size = window_size
         self._profile = tempfile.mkdtemp(prefix="quillet-firefox.")
         with open(os.path.join(self._profile, "user.js"), "w") as f:
             for name, value in sorted((prefs or {}).items()):
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self._log = open(os.path.join(self._profile, "firefox.log"), "w")
-        args = [FIREFOX, "--headless", "--no-remote", "--profile", self._profile,
+        args = [FIREFOX] + (["--headless"] if headless else []) + [
+                "--no-remote", "--profile", self._profile,
                 "--remote-debugging-port=0", "--remote-allow-system-access",
                 "--width=%d" % window_size[0],
                 "--height=%d" % window_size[1], "about:blank"]

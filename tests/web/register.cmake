@@ -20,6 +20,11 @@ set(quillet_with_display "${PROJECT_SOURCE_DIR}/tests/support/with-display")
 # light and the dark colour scheme and, in Chromium and Firefox, under forced colours. About
 # 15 s in Chromium, 20 s in Firefox, 30 s in WebKit.
 #
+# fits.web[.ENGINE]: every caption, label and field text within its control and the window under
+# each font hinting (none, slight, medium, full) that an XSETTINGS daemon gives the display
+# (fits_web.py); Chromium and Firefox with a window there, not headless. About 20 s in
+# Chromium, 40 s in Firefox and WebKit.
+#
 # e2e.web[.ENGINE]: the program's page (e2e_web.py), and its loading from hosts that serve the
 # module untyped, slowly, or not at all, or not the program's script. About 30 s for the 22
 # scenarios in Chromium, 50 s in Firefox, 100 s in WebKit (WebDriver waits for each input to
@@ -47,6 +52,12 @@ foreach(engine chromium firefox webkit)
     PROGRAMS ${programs} FILES "${QUILLET_WEB_DIR}/quillet.wasm" HINT "${quillet_web_hint}"
     COMMAND ${runner} /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/looks_web.py --engine ${engine}
             --skip-missing --artifacts ${CMAKE_CURRENT_BINARY_DIR}/looks-${engine}
+            "${QUILLET_WEB_DIR}")
+  quillet_add_tier(fits.web${suffix} LABELS e2e web TIMEOUT 300
+    PROGRAMS ${programs} Xvfb xsettingsd FILES "${QUILLET_WEB_DIR}/quillet.wasm"
+    HINT "${quillet_web_hint}"
+    COMMAND ${quillet_with_display} --timeout 240 /usr/bin/python3
+            ${CMAKE_CURRENT_LIST_DIR}/fits_web.py --engine ${engine} --skip-missing
             "${QUILLET_WEB_DIR}")
   quillet_add_tier(e2e.web${suffix} LABELS e2e web TIMEOUT 600
     PROGRAMS ${programs} FILES "${QUILLET_WEB_DIR}/quillet.wasm" HINT "${quillet_web_hint}"

@@ -64,14 +64,20 @@ EM_JS(void, qw_remove, (int id), {
   if (el) el.remove();
 });
 EM_JS(void, qw_place, (int id, int left, int top, int width, int height), {
-  var s = QW.el[id].style;
+  var el = QW.el[id];
+  var s = el.style;
   s.left = left + "px";
   s.top = top + "px";
   s.width = width + "px";
   s.height = height + "px";
+  if (QW.fitsText(el)) QW.fitText(el, width);
 });
-EM_JS(void, qw_set_text, (int id, const char* text, int length),
-      { QW.caption(QW.el[id]).textContent = QW.str(text, length); });
+// A label's or a box's caption, drawn within its width (QW.fitText).
+EM_JS(void, qw_set_text, (int id, const char* text, int length), {
+  var el = QW.el[id];
+  QW.caption(el).textContent = QW.str(text, length);
+  if (QW.fitsText(el)) QW.fitText(el, parseFloat(el.style.width));
+});
 EM_JS(void, qw_set_hint, (int id, const char* hint, int length), {
   var el = QW.el[id];
   var text = QW.lines(QW.str(hint, length));

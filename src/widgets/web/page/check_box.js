@@ -61,29 +61,59 @@ Object.assign(QW, {
     e.preventDefault();
     QW.push(QW.BOX_CLICK, QW.idOf(el), 0, 0, 0);
   },
-  // The width a caption takes in the window's font, in whole pixels. Measured on a canvas in
-  // the font the style names, so that no element's style has to be worked out for it: asking
-  // an element would make the browser work out the style of the whole page, again after every
-  // element added. Each caption is measured once in each font (the window measures its boxes'
-  // captions again as it lays itself out, and setting a canvas's font costs more than the
-  // measuring).
+  // The width a caption takes in the window's font, in whole pixels: as its font draws it, or
+  // as the font's design has it where the drawing is wider (QW.fitText then narrows the text
+  // to that). Measured on a canvas in the font the style names, so that no element's style
+  // has to be worked out for it: asking an element would make the browser work out the style
+  // of the whole page, again after every element added. Each caption is measured once in each
+  // font (the window measures its boxes' captions again as it lays itself out, and setting a
+  // canvas's font costs more than the measuring).
   textWidth: function(text) {
-    var font = QW_FONT_POINTS * QW.scale + "pt " + QW_FONT_FAMILY;
+    var width = QW.widthsOf(text);
+    return Math.ceil(Math.min(width[0], width[1]));
+  },
+  // A text's width in the window's font [as drawn, as designed]. As drawn, each glyph's
+  // advance is what the font's rasteriser makes of it at the window's size: rounded to whole
+  // pixels under full hinting (WebKitGTK's, and a desktop's set so), which makes a line of 50
+  // characters 20 pixels wider than the pixel layout has room for. As designed: measured at
+  // a hundred times the size, where rounding changes nothing that shows, and scaled down.
+  widthsOf: function(text) {
+    var points = QW_FONT_POINTS * QW.scale;
+    var font = points + "pt " + QW_FONT_FAMILY;
     if (font !== QW.measuredFont) {
       QW.measuredFont = font;
       QW.measured = new Map();
-      var context = QW.measuring ||
-          (QW.measuring = document.createElement("canvas").getContext("2d"));
-      context.font = font;
+      if (!QW.measuring) {
+        QW.measuring = document.createElement("canvas").getContext("2d");
+        QW.measuringLarge = document.createElement("canvas").getContext("2d");
+      }
+      QW.measuring.font = font;
+      QW.measuringLarge.font = points * 100 + "pt " + QW_FONT_FAMILY;
     }
     var width = QW.measured.get(text);
     if (width === undefined) {
-      width = Math.ceil(QW.measuring.measureText(text).width);
+      width = [QW.measuring.measureText(text).width,
+               QW.measuringLarge.measureText(text).width / 100];
       QW.measured.set(text, width);
     }
     return width;
   },
+  // A caption or a label that its font draws wider than it is designed, or than room (the
+  // control's width, less a box's square and gap, where it has one), is drawn narrower by as
+  // much: its letters closer by an even share of the difference, where the font's hinting has
+  // widened them. The same in every engine and under every hinting, and nothing changes where
+  // the text fits.
+  fitText: function(el, room) {
+    if (QW.isBox(el)) room -= 18 * QW.scale;
+    var caption = QW.caption(el);
+    var text = caption.textContent;
+    var width = QW.widthsOf(text);
+    var fit = Math.min(width[1], room > 0 ? room : Infinity);
+    var spacing = width[0] > fit && text.length ? (fit - width[0]) / text.length : 0;
+    caption.style.letterSpacing = spacing ? spacing.toFixed(3) + "px" : "";
+  },
   measuring: null,
+  measuringLarge: null,
   measuredFont: "",
   measured: null
 });

@@ -442,6 +442,10 @@ var QW = {
   lines: function(text) { return text.split("\r\n").join("\n"); },
   // Where an element shows its caption, and where its children stand.
   caption: function(el) { return el.qwCaption || el; },
+  // The controls whose caption is drawn within their width: labels and boxes (QW.fitText).
+  fitsText: function(el) {
+    return el.classList.contains("qw-label") || el.classList.contains("qw-check");
+  },
   area: function(id) {
     var el = QW.el[id];
     return el.qwArea || el;
