@@ -32,6 +32,7 @@ from e2e_web import Quillet, wait_for  # noqa: E402
 from scenarios import expect  # noqa: E402
 
 PAGE_SOURCE = os.path.join(here, "..", "..", "src", "app", "web")
+FIT_SCRIPT = os.path.join(here, "..", "..", "src", "widgets", "web", "page", "fit.js")
 
 # Every policy violation the page meets, from before its first script.
 VIOLATIONS = r"""
@@ -108,16 +109,21 @@ def scenario_installable(app):
 
 def scenario_strict_policy(app):
     """The page runs under its policy with nothing refused: scripts only from its own files,
-    the module compiled and the one inline script that holds input until the program runs
-    (hold.js, by its hash), no other inline script and no eval; an inline script put into the
+    the module compiled and the two inline scripts, the one that holds input until the program
+    runs (hold.js) and the one that fits the window's captions (page/fit.js), by their hashes,
+    no other inline script and no eval; an inline script put into the
     page does not run."""
     policy = app.page.evaluate(
         "document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
     directives = dict((d.split()[0], d.split()[1:]) for d in policy.split(";") if d.strip())
-    with open(os.path.join(PAGE_SOURCE, "hold.js"), "rb") as f:
-        hold = "'sha256-%s'" % base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
+    inline = []
+    for script in (os.path.join(PAGE_SOURCE, "hold.js"), FIT_SCRIPT):
+        with open(script, "rb") as f:
+            inline.append("'sha256-%s'" % base64.b64encode(hashlib.sha256(f.read()).digest())
+                          .decode())
     expect((directives["default-src"], directives["script-src"], directives["object-src"]),
-           (["'self'"], ["'self'", "'wasm-unsafe-eval'", hold], ["'none'"]), "the script policy")
+           (["'self'"], ["'self'", "'wasm-unsafe-eval'"] + inline, ["'none'"]),
+           "the script policy")
     e2e_web.scenario_long_address(app)
     e2e_web.scenario_bit_click(app)
     expect(app.page.evaluate("window.__violations"), [], "what the policy refused")
@@ -200,7 +206,8 @@ def make_new_build(folder):
     with open(os.path.join(folder, "quillet.js"), "a") as f:
         f.write("\n// another build\n")
     subprocess.run([sys.executable, os.path.join(PAGE_SOURCE, "make_page.py"), PAGE_SOURCE,
-                    folder, shutil.which("nodejs") or shutil.which("node")], check=True)
+                    folder, shutil.which("nodejs") or shutil.which("node"), FIT_SCRIPT],
+                   check=True)
 
 
 def expect_precompressed(folder, what):

@@ -60,7 +60,7 @@ MEASURE = r"""
   const client = document.querySelector('.qw-window .qw-client').getBoundingClientRect();
   const caption = E2E.bits()[0].querySelector('.qw-caption').textContent;
   return {texts: out, clientRight: client.right, clientWidth: client.width,
-          drawn: QW.widthsOf(caption)};
+          drawn: QW_FIT.widthsOf(caption, QW.scale)};
 })()
 """
 

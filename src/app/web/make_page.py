@@ -6,7 +6,9 @@ page (index.html) and its service worker (sw.js) for that build.
 The page comes with the window in its start state, which the built program makes itself
 (prerender.js, run with NODE): its markup goes into index.html, where it stands, and its style
 at the end of quillet.css. The script that holds what the user does to it until the program
-runs (hold.js) goes into the page too, named in its policy by its hash.
+runs (hold.js) goes into the page too, and after the window the script that fits its
+captions to their controls before the first paint (FIT_SCRIPT, the peers' page/fit.js), each
+named in the page's policy by its hash.
 
 The page's own icon is in the page itself (quillet-16.png as a data: address), so that no file
 the window does not need is fetched beside the module on a first visit. Each file that
@@ -70,8 +72,13 @@ def write_gzipped(out, names):
         write_if_changed(os.path.join(out, name + ".gz"), gzip.compress(data, 9, mtime=0))
 
 
+def script_hash(script):
+    """What names an inline script in the page's policy."""
+    return "sha256-" + base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode()
+
+
 def main(argv):
-    source, out, node = argv
+    source, out, node, fit_script = argv
     for name in COPIED:
         shutil.copyfile(os.path.join(source, name), os.path.join(out, name))
     window = json.loads(subprocess.run([node, os.path.join(source, "prerender.js"), out],
@@ -83,10 +90,12 @@ def main(argv):
                      window["style"] + "\n")
     with open(os.path.join(source, "hold.js"), encoding="utf-8") as f:
         hold = f.read()
-    hold_hash = "sha256-" + base64.b64encode(hashlib.sha256(hold.encode("utf-8")).digest()).decode()
+    with open(fit_script, encoding="utf-8") as f:
+        fit = f.read()
     with open(os.path.join(source, "index.html"), encoding="utf-8") as f:
         page = f.read()
-    page = (page.replace("@QUILLET_HOLD_HASH@", hold_hash).replace("@QUILLET_HOLD@", hold)
+    page = (page.replace("@QUILLET_HOLD_HASH@", script_hash(hold)).replace("@QUILLET_HOLD@", hold)
+            .replace("@QUILLET_FIT_HASH@", script_hash(fit)).replace("@QUILLET_FIT@", fit)
             .replace("@QUILLET_WINDOW@", window["markup"])
             .replace("@QUILLET_TITLE@", html.escape(window["title"])))
     with open(os.path.join(source, "sw.js"), encoding="utf-8") as f:

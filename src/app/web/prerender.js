@@ -100,12 +100,17 @@ class Element_ extends Node_ {
     this.checked = false;
     this.selectionStart = this.selectionEnd = 0;
     this.selectionDirection = "none";
+    // A property set to nothing is removed, as in the DOM.
     const styles = new Map();
+    const setStyle = (name, v) => {
+      if (String(v) === "") styles.delete(name);
+      else styles.set(name, String(v));
+    };
     this.styles = styles;
     this.style = new Proxy({}, {
-      get: (_, name) => name === "setProperty" ? (n, v) => styles.set(n, String(v)) :
+      get: (_, name) => name === "setProperty" ? setStyle :
           name === "removeProperty" ? (n) => styles.delete(n) : styles.get(kebab(name)) || "",
-      set: (_, name, v) => { styles.set(kebab(name), String(v)); return true; }
+      set: (_, name, v) => { setStyle(kebab(name), v); return true; }
     });
     const attrs = this.attributes;
     const data = (name) => "data-" + kebab(name);

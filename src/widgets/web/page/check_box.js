@@ -63,59 +63,15 @@ Object.assign(QW, {
   },
   // The width a caption takes in the window's font, in whole pixels: as its font draws it, or
   // as the font's design has it where the drawing is wider (QW.fitText then narrows the text
-  // to that). Measured on a canvas in the font the style names, so that no element's style
-  // has to be worked out for it: asking an element would make the browser work out the style
-  // of the whole page, again after every element added. Each caption is measured once in each
-  // font (the window measures its boxes' captions again as it lays itself out, and setting a
-  // canvas's font costs more than the measuring).
+  // to that).
   textWidth: function(text) {
-    var width = QW.widthsOf(text);
+    var width = QW_FIT.widthsOf(text, QW.scale);
     return Math.ceil(Math.min(width[0], width[1]));
   },
-  // A text's width in the window's font [as drawn, as designed]. As drawn, each glyph's
-  // advance is what the font's rasteriser makes of it at the window's size: rounded to whole
-  // pixels under full hinting (WebKitGTK's, and a desktop's set so), which makes a line of 50
-  // characters 20 pixels wider than the pixel layout has room for. As designed: measured at
-  // a hundred times the size, where rounding changes nothing that shows, and scaled down.
-  widthsOf: function(text) {
-    var points = QW_FONT_POINTS * QW.scale;
-    var font = points + "pt " + QW_FONT_FAMILY;
-    if (font !== QW.measuredFont) {
-      QW.measuredFont = font;
-      QW.measured = new Map();
-      if (!QW.measuring) {
-        QW.measuring = document.createElement("canvas").getContext("2d");
-        QW.measuringLarge = document.createElement("canvas").getContext("2d");
-      }
-      QW.measuring.font = font;
-      QW.measuringLarge.font = points * 100 + "pt " + QW_FONT_FAMILY;
-    }
-    var width = QW.measured.get(text);
-    if (width === undefined) {
-      width = [QW.measuring.measureText(text).width,
-               QW.measuringLarge.measureText(text).width / 100];
-      QW.measured.set(text, width);
-    }
-    return width;
-  },
-  // A caption or a label that its font draws wider than it is designed, or than room (the
-  // control's width, less a box's square and gap, where it has one), is drawn narrower by as
-  // much: its letters closer by an even share of the difference, where the font's hinting has
-  // widened them. The same in every engine and under every hinting, and nothing changes where
-  // the text fits.
-  fitText: function(el, room) {
-    if (QW.isBox(el)) room -= 18 * QW.scale;
-    var caption = QW.caption(el);
-    var text = caption.textContent;
-    var width = QW.widthsOf(text);
-    var fit = Math.min(width[1], room > 0 ? room : Infinity);
-    var spacing = width[0] > fit && text.length ? (fit - width[0]) / text.length : 0;
-    caption.style.letterSpacing = spacing ? spacing.toFixed(3) + "px" : "";
-  },
-  measuring: null,
-  measuringLarge: null,
-  measuredFont: "",
-  measured: null
+  // A label's or a box's caption drawn within width, the control's (page/fit.js).
+  fitText: function(el, width) {
+    QW_FIT.fit(el, width, QW.scale);
+  }
 });
 // The window's font made ready now, while the module compiles: the first text measured or laid
 // out in a font takes longer than all the others together.

@@ -23,10 +23,7 @@
 // with its default action (src/app/web/hold.js), is replayed here one event at a time, each
 // when the loop has handled what the one before brought (QW.replayHeld).
 
-// The window's font, in its style and where captions are measured (QW.textWidth): its size
-// at a scale of 1, in points.
-var QW_FONT_POINTS = 8;
-var QW_FONT_FAMILY = "system-ui,sans-serif";
+// The window's font (its size and family in page/fit.js).
 var QW_FONT = QW_FONT_POINTS + "pt " + QW_FONT_FAMILY;
 // The colours the page draws in: the system's, in the light or dark palette of the scheme the
 // page is shown in (quillet.css asks for both), and the user's own under forced colours. The
@@ -443,9 +440,7 @@ var QW = {
   // Where an element shows its caption, and where its children stand.
   caption: function(el) { return el.qwCaption || el; },
   // The controls whose caption is drawn within their width: labels and boxes (QW.fitText).
-  fitsText: function(el) {
-    return el.classList.contains("qw-label") || el.classList.contains("qw-check");
-  },
+  fitsText: function(el) { return QW_FIT.fits(el); },
   area: function(id) {
     var el = QW.el[id];
     return el.qwArea || el;
